@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Kitvane need, when missing.
+# Usage: scripts/deps.sh build|run|test
+set -euo pipefail
+
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
+
+wanted=("${build_pkgs[@]}")
+case "${1:-build}" in
+  run) wanted+=("${run_pkgs[@]}") ;;
+  test) wanted+=("${test_pkgs[@]}") ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Kitvane with its tests and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh test
+scripts/build.sh -DKITVANE_BUILD_TESTS=ON
+cd build
+ctest --output-on-failure --timeout 300 -j "$(nproc)"

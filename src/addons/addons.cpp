@@ -1,0 +1,1 @@
+#include "addons/addons.h"

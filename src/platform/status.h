@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace kitvane {
+
+// Outcome of an operation that can fail: success, or a failure described in plain words
+// that the windows can show to the user as it stands.
+class [[nodiscard]] Status {
+public:
+    static Status success() { return Status(); }
+    static Status failure(QString message) { return Status(std::move(message)); }
+
+    bool ok() const { return !failed_; }
+    explicit operator bool() const { return ok(); }
+    const QString& message() const { return message_; }
+
+private:
+    Status() = default;
+    explicit Status(QString message) : failed_(true), message_(std::move(message)) {}
+
+    bool failed_ = false;
+    QString message_;
+};
+
+}  // namespace kitvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace kitvane {
+
+// A failed file operation in plain words, naming the file: "File not found: /x/y.ADF".
+// Qt's own text can be as thin as "Unknown error" (a failed commit on a full disk), so the
+// system's errno is preferred where it says more.
+QString describe_file_error(const QString& action, const QString& path, const QFileDevice& file);
+QString describe_errno(const QString& action, const QString& path, int error_number);
+
+}  // namespace kitvane

@@ -1,0 +1,235 @@
+#include "records/record_reader.h"
+
+#include "records/file_errors.h"
+#include "records/open_files.h"
+#include "records/text_codec.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace kitvane {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+constexpr int kEnd = -1;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool all_digits(const char* begin, const char* end) {
+    if (begin == end)
+        return false;
+    for (const char* p = begin; p != end; ++p)
+        if (!is_digit(*p))
+            return false;
+    return true;
+}
+
+std::optional<QDate> parse_date(const QByteArray& b) {
+    // #yyyy-mm-dd#
+    if (b.size() != 12 || b[0] != '#' || b[5] != '-' || b[8] != '-' || b[11] != '#')
+        return std::nullopt;
+    const char* d = b.constData();
+    if (!all_digits(d + 1, d + 5) || !all_digits(d + 6, d + 8) || !all_digits(d + 9, d + 11))
+        return std::nullopt;
+    const QDate date(b.mid(1, 4).toInt(), b.mid(6, 2).toInt(), b.mid(9, 2).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<RecordValue> parse_number(const QByteArray& b) {
+    // optional sign, digits, optional decimal point and digits
+    const char* p = b.constData();
+    const char* end = p + b.size();
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    const char* digits = p;
+    while (p != end && is_digit(*p))
+        ++p;
+    if (p == digits)
+        return std::nullopt;
+    const bool whole = (p == end);
+    if (!whole) {
+        if (*p != '.')
+            return std::nullopt;
+        ++p;
+        while (p != end && is_digit(*p))
+            ++p;
+        if (p != end)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = b.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return RecordValue::number(value, whole);
+}
+
+}  // namespace
+
+RecordValue classify_bare_field(const QByteArray& bytes) {
+    if (auto date = parse_date(bytes))
+        return RecordValue::date(*date);
+    if (auto number = parse_number(bytes))
+        return *number;
+    return RecordValue::text(decode_text(bytes));
+}
+
+RecordReader::~RecordReader() { close(); }
+
+Status RecordReader::open(const QString& path) {
+    close();
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("Cannot open a file: no file name was given."));
+    if (QFileInfo(path).isDir())
+        return Status::failure(describe_errno(QStringLiteral("read"), path, EISDIR));
+    auto file = std::make_unique<QFile>(path);
+    errno = 0;
+    if (!file->open(QIODevice::ReadOnly)) {
+        if (!file->exists())
+            return Status::failure(describe_errno(QStringLiteral("read"), path, ENOENT));
+        return Status::failure(describe_file_error(QStringLiteral("read"), path, *file));
+    }
+    device_ = std::move(file);
+    counts_as_file_ = true;
+    path_ = path;
+    buffer_.clear();
+    pos_ = 0;
+    detail::record_file_opened();
+    return Status::success();
+}
+
+void RecordReader::open_bytes(QByteArray bytes) {
+    close();
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(std::move(bytes));
+    buffer->open(QIODevice::ReadOnly);
+    device_ = std::move(buffer);
+    counts_as_file_ = false;
+    buffer_.clear();
+    pos_ = 0;
+}
+
+void RecordReader::close() {
+    if (!device_)
+        return;
+    device_->close();
+    device_.reset();
+    if (counts_as_file_)
+        detail::record_file_closed();
+    counts_as_file_ = false;
+    buffer_.clear();
+    pos_ = 0;
+}
+
+bool RecordReader::fill() {
+    if (pos_ < buffer_.size())
+        return true;
+    if (!device_)
+        return false;
+    buffer_ = device_->read(kChunk);
+    pos_ = 0;
+    return !buffer_.isEmpty();
+}
+
+int RecordReader::peek() { return fill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd; }
+
+int RecordReader::get() { return fill() ? static_cast<unsigned char>(buffer_[pos_++]) : kEnd; }
+
+bool RecordReader::at_end() { return !fill(); }
+
+void RecordReader::skip_line_end(int first) {
+    if (first == '\r' && peek() == '\n')
+        get();
+}
+
+// Skips everything up to and including the next comma or line end, or to the end of the file.
+void RecordReader::skip_past_delimiter() {
+    for (;;) {
+        const int c = get();
+        if (c == kEnd || c == ',')
+            return;
+        if (c == '\r' || c == '\n') {
+            skip_line_end(c);
+            return;
+        }
+    }
+}
+
+RecordValue RecordReader::read_quoted() {
+    QByteArray bytes;
+    for (;;) {
+        const int c = get();
+        if (c == kEnd)
+            break;  // the end of the file ends an unclosed Text
+        if (c == '"') {
+            if (peek() == '"') {  // a doubled quote stands for one quote
+                get();
+                bytes += '"';
+                continue;
+            }
+            skip_past_delimiter();
+            break;
+        }
+        bytes += char(c);
+    }
+    return RecordValue::text(decode_text(bytes));
+}
+
+RecordValue RecordReader::read_bare() {
+    QByteArray bytes;
+    for (;;) {
+        const int c = get();
+        if (c == kEnd || c == ',')
+            break;
+        if (c == '\r' || c == '\n') {
+            skip_line_end(c);
+            break;
+        }
+        bytes += char(c);
+    }
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\t'))
+        bytes.chop(1);
+    return classify_bare_field(bytes);
+}
+
+std::optional<RecordValue> RecordReader::read_value() {
+    while (peek() == ' ' || peek() == '\t')
+        get();
+    if (at_end())
+        return std::nullopt;
+    const int c = peek();
+    if (c == ',') {
+        get();
+        return RecordValue();
+    }
+    if (c == '\r' || c == '\n') {
+        get();
+        skip_line_end(c);
+        return RecordValue();
+    }
+    if (c == '"') {
+        get();
+        return read_quoted();
+    }
+    return read_bare();
+}
+
+Status RecordReader::read(int n, std::vector<RecordValue>& values) {
+    values.assign(std::size_t(std::max(n, 0)), RecordValue());
+    if (!device_)
+        return Status::failure(QStringLiteral("Cannot read: no file is open."));
+    for (int i = 0; i < n; ++i) {
+        auto value = read_value();
+        if (!value)
+            return Status::failure(QStringLiteral("Cannot read %1: the file ends too early.").arg(path_));
+        values[std::size_t(i)] = std::move(*value);
+    }
+    return Status::success();
+}
+
+}  // namespace kitvane

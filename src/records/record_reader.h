@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/status.h"
+#include "records/record_value.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kitvane {
+
+// Reads values back from a file of records. Values are taken one after another; a line end
+// separates two values exactly as a comma does, so nothing ties a read to a line.
+class RecordReader {
+public:
+    RecordReader() = default;
+    ~RecordReader();
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    // Opens an existing file for reading from its start.
+    Status open(const QString& path);
+    // Reads from bytes in memory instead of a file.
+    void open_bytes(QByteArray bytes);
+    // Closing a reader that is not open does nothing.
+    void close();
+    bool is_open() const { return device_ != nullptr; }
+
+    // The next value, or nothing when the position is at the end of the file.
+    std::optional<RecordValue> read_value();
+
+    // The next n values. Fails when the file ends first; the values that could not be read are
+    // Empty in values, which always holds n entries afterwards.
+    Status read(int n, std::vector<RecordValue>& values);
+
+private:
+    bool fill();
+    int peek();
+    int get();
+    bool at_end();
+    void skip_line_end(int first);
+    void skip_past_delimiter();
+    RecordValue read_quoted();
+    RecordValue read_bare();
+
+    std::unique_ptr<QIODevice> device_;
+    bool counts_as_file_ = false;
+    QString path_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+};
+
+// Parses the collected characters of an unquoted field: #yyyy-mm-dd# gives a Date, a decimal
+// number gives a number, anything else a Text.
+RecordValue classify_bare_field(const QByteArray& bytes);
+
+}  // namespace kitvane

@@ -1,0 +1,128 @@
+#include "records/record_writer.h"
+
+#include "records/file_errors.h"
+#include "records/open_files.h"
+#include "records/text_codec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace kitvane {
+
+namespace {
+
+void append_field(QByteArray& out, const RecordValue& value) {
+    switch (value.kind()) {
+    case RecordValue::Kind::Empty:
+        break;
+    case RecordValue::Kind::Text: {
+        QString text = *value.text_value();
+        text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        out += '"';
+        out += encode_text(text);
+        out += '"';
+        break;
+    }
+    case RecordValue::Kind::Number:
+        out += encode_text(value.as_text());
+        break;
+    case RecordValue::Kind::Date:
+        out += '#';
+        out += value.date_value()->toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+        out += '#';
+        break;
+    }
+}
+
+}  // namespace
+
+RecordWriter::~RecordWriter() { discard(); }
+
+QByteArray RecordWriter::encode(std::span<const RecordValue> values) {
+    QByteArray out;
+    bool first = true;
+    for (const RecordValue& value : values) {
+        if (!first)
+            out += ',';
+        first = false;
+        append_field(out, value);
+    }
+    out += "\r\n";
+    return out;
+}
+
+Status RecordWriter::open(const QString& path) {
+    discard();
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("Cannot create a file: no file name was given."));
+    const QFileInfo info(path);
+    if (info.isDir())
+        return Status::failure(describe_errno(QStringLiteral("write"), path, EISDIR));
+    if (!info.dir().exists())
+        return Status::failure(QStringLiteral("Cannot write %1: the folder %2 does not exist.")
+                                   .arg(path, info.absolutePath()));
+    auto file = std::make_unique<QSaveFile>(path);
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly))
+        return Status::failure(describe_file_error(QStringLiteral("write"), path, *file));
+    file_ = std::move(file);
+    path_ = path;
+    failure_.clear();
+    detail::record_file_opened();
+    return Status::success();
+}
+
+Status RecordWriter::write(std::span<const RecordValue> values) {
+    if (!file_)
+        return Status::failure(QStringLiteral("Cannot write: no file is open."));
+    const QByteArray bytes = encode(values);
+    errno = 0;
+    if (file_->write(bytes) != bytes.size()) {
+        failure_ = describe_file_error(QStringLiteral("write"), path_, *file_);
+        return Status::failure(failure_);
+    }
+    return Status::success();
+}
+
+Status RecordWriter::close() {
+    if (!file_)
+        return Status::success();
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+    detail::record_file_closed();
+    if (!failure_.isEmpty()) {
+        file->cancelWriting();
+        return Status::failure(failure_);
+    }
+    errno = 0;
+    if (!file->commit()) {
+        const int saved = errno;
+        return Status::failure(saved != 0 ? describe_errno(QStringLiteral("write"), path_, saved)
+                                          : QStringLiteral("Cannot write %1: %2.").arg(path_, file->errorString()));
+    }
+    return Status::success();
+}
+
+void RecordWriter::discard() {
+    if (!file_)
+        return;
+    file_->cancelWriting();
+    file_.reset();
+    detail::record_file_closed();
+}
+
+Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records) {
+    RecordWriter writer;
+    if (Status opened = writer.open(path); !opened)
+        return opened;
+    for (const auto& record : records) {
+        if (Status written = writer.write(record); !written) {
+            (void)writer.close();
+            return written;
+        }
+    }
+    return writer.close();
+}
+
+}  // namespace kitvane

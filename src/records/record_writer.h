@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/status.h"
+#include "records/record_value.h"
+
+#include <QSaveFile>
+
+#include <initializer_list>
+#include <memory>
+#include <span>
+
+namespace kitvane {
+
+// Writes a file of records, one line each: fields separated by single commas, CR LF after the
+// last. A Text is written between double quotes, with a double quote inside it doubled; a whole
+// number as its digits; a Date as #yyyy-mm-dd#.
+//
+// The file is written beside its target and renamed into place by close(), so the target holds
+// either its old contents or the whole new ones, never a part. A writer destroyed without
+// close() leaves the old file untouched.
+class RecordWriter {
+public:
+    RecordWriter() = default;
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // Starts a new file at path, replacing any file there once closed. Fails when the file
+    // cannot be created there (missing folder, no rights, empty path).
+    Status open(const QString& path);
+    Status write(std::span<const RecordValue> values);
+    Status write(std::initializer_list<RecordValue> values) { return write(std::span(values.begin(), values.size())); }
+    // Puts the new file in place. Closing a writer that is not open does nothing.
+    Status close();
+    bool is_open() const { return file_ != nullptr; }
+
+    // The bytes of one record, line end included.
+    static QByteArray encode(std::span<const RecordValue> values);
+
+private:
+    void discard();
+
+    std::unique_ptr<QSaveFile> file_;
+    QString path_;
+    QString failure_;
+};
+
+// Writes one file of the given records and closes it.
+Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records);
+
+}  // namespace kitvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace kitvane {
+
+// Stored files are 8-bit text in the system's code page, which on this system is the locale's
+// encoding (UTF-8). Bytes that are not valid in it are taken as Windows-1252, so files made on
+// Windows keep their accented letters.
+QByteArray encode_text(const QString& text);
+QString decode_text(QByteArrayView bytes);
+
+// Windows-1252 alone, for tests and for files known to come from Windows.
+QString decode_windows_1252(QByteArrayView bytes);
+
+}  // namespace kitvane

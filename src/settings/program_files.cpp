@@ -1,0 +1,49 @@
+#include "settings/program_files.h"
+
+#include "records/file_errors.h"
+#include "records/record_writer.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace kitvane {
+
+namespace {
+
+Status delete_file(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return Status::failure(describe_errno(QStringLiteral("delete"), path, ENOENT));
+    errno = 0;
+    if (!file.remove())
+        return Status::failure(describe_file_error(QStringLiteral("delete"), path, file));
+    return Status::success();
+}
+
+}  // namespace
+
+QString ProgramFiles::default_info_folder() const { return join_path(folder_.path(), QString()); }
+
+Status ProgramFiles::write_info_folder(const QString& text) const {
+    return write_records(info_folder_file(), {{RecordValue::text(text)}});
+}
+
+Status ProgramFiles::write_last_profile(const QString& profile_path) const {
+    return write_records(last_profile_file(), {{RecordValue::date(clock_.today()), RecordValue::text(profile_path)}});
+}
+
+Status ProgramFiles::write_first_run_record() const { return write_last_profile(kFirstRunMarker); }
+
+ProgramFiles::RemoveResult ProgramFiles::remove_all_files(const QString& info_folder_text) const {
+    if (Status removed = delete_file(info_folder_file()); !removed)
+        return {removed, {}};
+    if (Status removed = delete_file(last_profile_file()); !removed)
+        return {removed, {}};
+    return {Status::success(),
+            QStringLiteral("Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "
+                           "manually in ") + info_folder_text};
+}
+
+}  // namespace kitvane

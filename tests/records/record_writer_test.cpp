@@ -1,0 +1,93 @@
+#include "records/open_files.h"
+#include "records/record_writer.h"
+#include "support/temp_folder.h"
+
+#include "support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace kitvane {
+namespace {
+
+using test::TempFolder;
+
+struct EncodeCase {
+    const char* name;
+    std::vector<RecordValue> values;
+    QByteArray bytes;
+};
+
+class EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeTest, WritesTheRecordLine) {
+    const EncodeCase& c = GetParam();
+    EXPECT_EQ(RecordWriter::encode(c.values), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, EncodeTest,
+    ::testing::Values(
+        EncodeCase{"empty_text", {RecordValue::text("")}, "\"\"\r\n"},
+        EncodeCase{"whole_number_5", {RecordValue::whole_number(5)}, "5\r\n"},
+        EncodeCase{"negative_number", {RecordValue::whole_number(-32768)}, "-32768\r\n"},
+        EncodeCase{"default_info_record", {RecordValue::text("50"), RecordValue::text("NO INFO")}, "\"50\",\"NO INFO\"\r\n"},
+        EncodeCase{"saved_info_record", {RecordValue::whole_number(50), RecordValue::text("NO INFO")}, "50,\"NO INFO\"\r\n"},
+        EncodeCase{"first_run_record", {RecordValue::date(QDate(2026, 12, 13)), RecordValue::text("J")}, "#2026-12-13#,\"J\"\r\n"},
+        EncodeCase{"date_pads_month_and_day", {RecordValue::date(QDate(987, 1, 2))}, "#0987-01-02#\r\n"},
+        EncodeCase{"commas_and_line_breaks_unescaped", {RecordValue::text("a,b\r\nc")}, "\"a,b\r\nc\"\r\n"},
+        EncodeCase{"quote_is_doubled", {RecordValue::text("say \"hi\"")}, "\"say \"\"hi\"\"\"\r\n"},
+        EncodeCase{"non_ascii_in_system_encoding", {RecordValue::text(QString::fromUtf8("caf\u00e9"))}, "\"caf\xc3\xa9\"\r\n"}),
+    test::CaseName());
+
+class RecordWriterTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+    TempFolder dir;
+};
+
+TEST_F(RecordWriterTest, WritesSeveralRecordsAndReplacesTheOldFile) {
+    dir.write("f.txt", "old contents that are longer than the new ones\r\n");
+    ASSERT_TRUE(write_records(dir.file("f.txt"), {{RecordValue::text("a")}, {RecordValue::whole_number(7), RecordValue::text("b")}}));
+    EXPECT_EQ(dir.read("f.txt"), "\"a\"\r\n7,\"b\"\r\n");
+}
+
+TEST_F(RecordWriterTest, OpenFailsWhereTheFileCannotBeCreated) {
+    RecordWriter writer;
+    EXPECT_FALSE(writer.open(QString()));
+    EXPECT_FALSE(writer.open(dir.file("missing/f.txt")));
+    const QString folder = dir.make_folder("sub");
+    const Status status = writer.open(folder);
+    EXPECT_FALSE(status);
+    EXPECT_TRUE(status.message().contains(folder));
+    EXPECT_FALSE(writer.is_open());
+    EXPECT_TRUE(writer.close());  // closing what is not open does nothing
+}
+
+TEST_F(RecordWriterTest, AWriteThatNeverClosesLeavesTheOldFileWhole) {
+    dir.write("f.txt", "\"old\"\r\n");
+    {
+        RecordWriter writer;
+        ASSERT_TRUE(writer.open(dir.file("f.txt")));
+        ASSERT_TRUE(writer.write({RecordValue::text("new")}));
+        // the writer dies here without close(), as in a crash half way through
+    }
+    EXPECT_EQ(dir.read("f.txt"), "\"old\"\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.txt"});
+}
+
+TEST_F(RecordWriterTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    dir.write("f.txt", "\"old\"\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    RecordWriter writer;
+    EXPECT_FALSE(writer.open(dir.file("f.txt")));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(dir.read("f.txt"), "\"old\"\r\n");
+}
+
+}  // namespace
+}  // namespace kitvane

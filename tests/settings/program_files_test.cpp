@@ -1,0 +1,68 @@
+#include "records/open_files.h"
+#include "settings/program_files.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace kitvane {
+namespace {
+
+using test::TempFolder;
+
+class ProgramFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+    TempFolder dir;
+    FixedClock clock{QDate(2026, 12, 13)};
+    ProgramFiles files{ProgramFolder(dir.path()), clock};
+};
+
+TEST_F(ProgramFilesTest, WritesBothFilesInTheRecordFormat) {
+    ASSERT_TRUE(files.write_info_folder(dir.path() + "/"));
+    EXPECT_EQ(dir.read("KVSET.KVD"), "\"" + dir.path().toUtf8() + "/\"\r\n");
+    ASSERT_TRUE(files.write_last_profile("/home/u/My Maps.KVF"));
+    EXPECT_EQ(dir.read("KitvaneUSRD.Dat"), "#2026-12-13#,\"/home/u/My Maps.KVF\"\r\n");
+    ASSERT_TRUE(files.write_first_run_record());
+    EXPECT_EQ(dir.read("KitvaneUSRD.Dat"), "#2026-12-13#,\"J\"\r\n");
+}
+
+TEST_F(ProgramFilesTest, DefaultInfoFolderIsTheProgramFolderWithASeparator) {
+    EXPECT_EQ(files.default_info_folder(), dir.path() + "/");
+    EXPECT_EQ(ProgramFiles(ProgramFolder(dir.path() + "/"), clock).default_info_folder(), dir.path() + "/");
+}
+
+TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) {
+    ASSERT_TRUE(files.write_info_folder("/info/"));
+    ASSERT_TRUE(files.write_first_run_record());
+    dir.write("keep.ADF", "50,\"x\"\r\n");
+
+    const auto first = files.remove_all_files("/info/");
+    ASSERT_TRUE(first.status);
+    EXPECT_EQ(first.message,
+              "Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files manually in /info/");
+    EXPECT_FALSE(dir.exists("KVSET.KVD"));
+    EXPECT_FALSE(dir.exists("KitvaneUSRD.Dat"));
+    EXPECT_TRUE(dir.exists("keep.ADF"));
+
+    const auto second = files.remove_all_files("/info/");
+    EXPECT_FALSE(second.status);
+    EXPECT_EQ(second.status.message(), "File not found: " + files.info_folder_file());
+    EXPECT_TRUE(second.message.isEmpty());
+}
+
+TEST_F(ProgramFilesTest, RemoveAllFilesStopsAtTheSecondFileWhenOnlyItIsMissing) {
+    ASSERT_TRUE(files.write_info_folder("/info/"));
+    const auto result = files.remove_all_files("/info/");
+    EXPECT_FALSE(result.status);
+    EXPECT_EQ(result.status.message(), "File not found: " + files.last_profile_file());
+    EXPECT_FALSE(dir.exists("KVSET.KVD"));
+}
+
+TEST_F(ProgramFilesTest, WritingIntoAVanishedProgramFolderFails) {
+    ProgramFiles gone(ProgramFolder(dir.file("vanished")), clock);
+    EXPECT_FALSE(gone.write_info_folder("x"));
+    EXPECT_FALSE(gone.write_first_run_record());
+}
+
+}  // namespace
+}  // namespace kitvane
