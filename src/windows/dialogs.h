@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/message_boxes.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kitvane {
+
+// A file dialog's request: what it shows, and what it starts with.
+struct FileDialogRequest {
+    QString file_name;  // the full path chosen last time, empty at first
+    QString filter;     // a bare pattern such as "*.KVF", or empty for every file
+    bool confirm_overwrite = false;
+};
+
+// Every message box and file dialog a window opens goes through this class. The program uses
+// QtDialogs; tests use a fake that is told its answers in advance and fails on a dialog nobody
+// expected (a real modal box never returns under the offscreen platform).
+class Dialogs : public MessageBoxes {
+public:
+    // The chosen file's full path, or nothing when the user cancels.
+    virtual std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) = 0;
+    // The chosen folder, or nothing when the user cancels.
+    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& start) = 0;
+};
+
+// Real message boxes and file dialogs, with the title "Kitvane" where a box names no title.
+class QtDialogs final : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void set_parent(QWidget* parent) { parent_ = parent; }
+
+    void error(const QString& text) override;
+    void inform(const QString& text) override;
+    bool ask_yes_no(const QString& title, const QString& text) override;
+    std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> choose_folder(QWidget* parent, const QString& start) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace kitvane
