@@ -1,0 +1,1 @@
+// Pictures are compiled in through the Qt resource system; this file gives the library a body.
