@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/status.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace kitvane {
+
+// The files of one folder, with the one the user picked. The main window keeps two: the active
+// list `A` (the game folder of the type shown) and the disabled list `UA`.
+//
+// Names are the regular files directly in the folder (every extension; symbolic links to regular
+// files count as files), without hidden files (names starting with a dot) and without
+// subfolders, sorted by name without regard to case.
+//
+// Selection after a refresh: the same name stays selected while a file of that name is still
+// in the folder; otherwise nothing is selected. Showing another folder clears the selection.
+class AddonList : public QObject {
+    Q_OBJECT
+public:
+    // Starts on the current working folder, listed at once.
+    explicit AddonList(QObject* parent = nullptr);
+
+    // The folder shown, without a trailing separator (the root keeps its own).
+    const QString& folder() const { return folder_; }
+    const QStringList& names() const { return names_; }
+    // The selected name, or the empty text when nothing is selected.
+    const QString& selection() const { return selection_; }
+    // The selected file's full path, or the empty text when nothing is selected.
+    QString selected_path() const;
+
+    // Selects a listed name; the empty text, or a name that is not listed, selects nothing.
+    // Returns whether a name is selected afterwards.
+    bool select(const QString& name);
+
+    // Shows the folder at path and lists it. Fails, leaving the list as it was, when the path is
+    // empty or names no existing folder. "/games" and "/games/" show the same files.
+    Status set_folder(const QString& path);
+
+    // Reads the folder again, so that the names match the disk. A folder that has vanished
+    // lists nothing (the folder text stays).
+    void refresh();
+
+Q_SIGNALS:
+    // The folder or the names changed.
+    void changed();
+    // The selection changed, by select() or because a refresh or another folder dropped it.
+    void selection_changed(const QString& selection);
+
+private:
+    void set_names(QStringList names);
+    void set_selection(const QString& name);
+
+    QString folder_;
+    QStringList names_;
+    QString selection_;
+};
+
+// The listing rule alone: the regular, not hidden files directly in folder, sorted without
+// regard to case (names equal but for case in a fixed order). Nothing when the folder cannot
+// be read.
+QStringList list_addon_files(const QString& folder);
+
+// Orders two names without regard to case; names equal but for case by their characters.
+bool addon_name_less(const QString& a, const QString& b);
+
+}  // namespace kitvane

@@ -1,1 +1,0 @@
-#include "addons/addons.h"

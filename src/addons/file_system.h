@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace kitvane {
+
+// The file-system steps that moves and deletions are made of. Each returns 0 on success or the
+// system's error number (errno) of the failure. The program uses SystemFileSystem; tests
+// replace single steps to make them fail at a chosen point.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Renames within one file system, atomically replacing an existing file at `to`.
+    // EXDEV when the two lie on different file systems.
+    virtual int rename(const QString& from, const QString& to) = 0;
+    // Copies the contents of `from` into a new file `to` (which must not exist yet) and flushes
+    // it to the disk. On failure nothing is left at `to`.
+    virtual int copy(const QString& from, const QString& to) = 0;
+    // Deletes one file.
+    virtual int remove(const QString& path) = 0;
+    // Moves one file into the user's trash. ENOTSUP when there is no usable trash; the file
+    // is then where it was.
+    virtual int move_to_trash(const QString& path) = 0;
+};
+
+class SystemFileSystem : public FileSystem {
+public:
+    int rename(const QString& from, const QString& to) override;
+    int copy(const QString& from, const QString& to) override;
+    int remove(const QString& path) override;
+    int move_to_trash(const QString& path) override;
+
+    // The one the program uses.
+    static SystemFileSystem& instance();
+};
+
+// Whether a place QFile::moveToTrash reported is really inside a trash folder:
+// an absolute path ".../Trash/files/<name>", ".../.Trash/<uid>/files/<name>" or
+// ".../.Trash-<uid>/files/<name>".
+bool is_trash_place(const QString& path_in_trash);
+
+}  // namespace kitvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "addons/addon_list.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace kitvane {
+
+inline const QString kInitialNotes = QStringLiteral("There is no current info about this addon \r\nrecorded.\r\n");
+inline const QString kNoInfoNotes = QStringLiteral("NO INFO");
+inline constexpr int kDefaultRating = 50;
+inline constexpr int kMinRating = 1;
+inline constexpr int kMaxRating = 100;
+
+// The info pane of the main window as a model: the add-on shown, its rating and notes, and the
+// two captions. Widgets follow it through the signals and feed the user's changes back through
+// set_notes() and set_rating().
+//
+// Every change of the notes or the rating, whoever makes it (the user, show_info), saves the
+// shown add-on's info file, and only a real change saves: setting the value it already has
+// does nothing. Nothing is written while no add-on is shown. Failures are silent.
+//
+// The info file of add-on N is the info folder text, a separator unless the text already ends
+// with one, N and ".ADF"; show_info reads it, the saves write it and erase_info deletes it.
+class InfoPane : public QObject {
+    Q_OBJECT
+public:
+    explicit InfoPane(QObject* parent = nullptr);
+
+    const std::optional<QString>& shown_addon() const { return shown_; }
+    int rating() const { return rating_; }
+    const QString& notes() const { return notes_; }
+    const QString& pane_caption() const { return pane_caption_; }
+    const QString& rating_caption() const { return rating_caption_; }
+
+    // The text of the info folder field, used as typed.
+    const QString& info_folder() const { return info_folder_; }
+    void set_info_folder(const QString& text) { info_folder_ = text; }
+    // The info file of add-on `name`; empty (no file) for an empty name or info folder text.
+    QString info_path(const QString& name) const;
+
+    // Shows the info of the list's selected add-on, replacing a missing or damaged info file
+    // by the default record "50","NO INFO". An empty selection changes nothing.
+    void show_info(const AddonList& list);
+
+    // The notes box and the rating scroll bar changed (a rating outside 1..100 is brought
+    // within it).
+    void set_notes(const QString& text);
+    void set_rating(int value);
+
+    // "Erase Info": deletes the info files of the two lists' selections (a list with nothing
+    // selected is skipped), then shows the disabled list's selection and after it the active
+    // list's, each writing the default where its file was deleted.
+    void erase_info(const AddonList& disabled, const AddonList& active);
+
+Q_SIGNALS:
+    void notes_set(const QString& notes);
+    void rating_set(int rating);
+    void pane_caption_changed(const QString& caption);
+    void rating_caption_changed(const QString& caption);
+    void shown_addon_changed(const QString& name);
+
+private:
+    void notes_changed();
+    void rating_changed();
+    void save() const;
+
+    std::optional<QString> shown_;
+    int rating_ = kDefaultRating;
+    QString notes_ = kInitialNotes;
+    QString pane_caption_ = QStringLiteral("Addon Info");
+    QString rating_caption_ = QStringLiteral("Rating");
+    QString info_folder_;
+};
+
+}  // namespace kitvane
