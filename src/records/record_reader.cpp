@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace kitvane {
@@ -131,7 +132,9 @@ bool RecordReader::fill() {
         return true;
     if (!device_)
         return false;
-    buffer_ = device_->read(kChunk);
+    // Small files are read in one small piece; larger ones in chunks.
+    const qint64 available = device_->bytesAvailable();
+    buffer_ = device_->read(available > 0 ? std::min(kChunk, available) : kChunk);
     pos_ = 0;
     return !buffer_.isEmpty();
 }
