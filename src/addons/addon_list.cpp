@@ -3,33 +3,132 @@
 #include "platform/program_folder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kitvane {
 
-AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) {}
+namespace {
+
+char16_t fold(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    return QChar::toCaseFolded(c);
+}
+
+// Negative, zero or positive as a is before, equal to or after b without regard to case.
+int compare_folded(const QString& a, const QString& b) {
+    const QChar* pa = a.constData();
+    const QChar* pb = b.constData();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t fa = fold(pa[i].unicode());
+        const char16_t fb = fold(pb[i].unicode());
+        if (fa != fb)
+            return fa < fb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+bool is_listed_file(int folder_fd, const dirent* entry) {
+    if (entry->d_name[0] == '.')
+        return false;  // hidden, and the folder itself and its parent
+    switch (entry->d_type) {
+    case DT_REG:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat info {};
+        return ::fstatat(folder_fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool addon_name_less(const QString& a, const QString& b) {
+    const int folded = compare_folded(a, b);
+    if (folded != 0)
+        return folded < 0;
+    return a < b;
+}
+
+QStringList list_addon_files(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (is_listed_file(fd, entry))
+            names.push_back(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), addon_name_less);
+    return names;
+}
+
+AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) { names_ = list_addon_files(folder_); }
 
 QString AddonList::selected_path() const { return selection_.isEmpty() ? QString() : join_path(folder_, selection_); }
 
 bool AddonList::select(const QString& name) {
-    set_selection(names_.contains(name) ? name : QString());
-    return !selection_.isEmpty();
+    const bool listed = !name.isEmpty() && std::binary_search(names_.cbegin(), names_.cend(), name, addon_name_less);
+    set_selection(listed ? name : QString());
+    return listed;
 }
 
 Status AddonList::set_folder(const QString& path) {
     if (path.isEmpty())
-        return Status::failure(QStringLiteral("No folder was given."));
-    folder_ = without_trailing_separator(path);
+        return Status::failure(QStringLiteral("Cannot show a folder: no folder was given."));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Status::failure(QStringLiteral("Folder not found: %1").arg(path));
+    if (!info.isDir())
+        return Status::failure(QStringLiteral("Cannot show %1: it is a file, not a folder.").arg(path));
+
+    const QString folder = without_trailing_separator(path);
+    if (folder == folder_) {
+        refresh();
+        return Status::success();
+    }
+    folder_ = folder;
+    names_ = list_addon_files(folder_);
+    set_selection(QString());
+    Q_EMIT changed();
     return Status::success();
 }
 
-void AddonList::refresh() {}
+void AddonList::refresh() {
+    QStringList names = list_addon_files(folder_);
+    const bool keep = !selection_.isEmpty() && std::binary_search(names.cbegin(), names.cend(), selection_, addon_name_less);
+    const bool differ = names != names_;
+    names_ = std::move(names);
+    if (!keep)
+        set_selection(QString());
+    if (differ)
+        Q_EMIT changed();
+}
 
-void AddonList::set_names(QStringList names) { names_ = std::move(names); }
-
-void AddonList::set_selection(const QString& name) { selection_ = name; }
-
-QStringList list_addon_files(const QString&) { return {}; }
-
-bool addon_name_less(const QString& a, const QString& b) { return a < b; }
+void AddonList::set_selection(const QString& name) {
+    if (name == selection_)
+        return;
+    selection_ = name;
+    Q_EMIT selection_changed(selection_);
+}
 
 }  // namespace kitvane

@@ -50,7 +50,6 @@ Q_SIGNALS:
     void selection_changed(const QString& selection);
 
 private:
-    void set_names(QStringList names);
     void set_selection(const QString& name);
 
     QString folder_;

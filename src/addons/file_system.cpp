@@ -1,17 +1,152 @@
 #include "addons/file_system.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kitvane {
 
-int SystemFileSystem::rename(const QString&, const QString&) { return 0; }
-int SystemFileSystem::copy(const QString&, const QString&) { return 0; }
-int SystemFileSystem::remove(const QString&) { return 0; }
-int SystemFileSystem::move_to_trash(const QString&) { return 0; }
+namespace {
+
+constexpr std::size_t kCopyChunk = 1024 * 1024;
+
+// Closes a descriptor once; keeps the first error.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+int write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return 0;
+}
+
+int copy_contents(int from, int to) {
+    std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.get(), kCopyChunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (const int error = write_all(to, buffer.get(), std::size_t(got)); error != 0)
+            return error;
+    }
+}
+
+// The home trash is usable only where the user's data folder exists; without it Qt would fall
+// back on the working folder.
+bool has_home_trash() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir::isAbsolutePath(data) && QFileInfo(data).isDir();
+}
+
+}  // namespace
+
+int SystemFileSystem::rename(const QString& from, const QString& to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return 0;
+    return errno;
+}
+
+int SystemFileSystem::copy(const QString& from, const QString& to) {
+    const QByteArray target = QFile::encodeName(to);
+    Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
+        return errno;
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0)
+        return errno;
+    Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    if (!out.valid())
+        return errno;
+    int error = copy_contents(in.get(), out.get());
+    if (error == 0 && ::fsync(out.get()) != 0)
+        error = errno;
+    if (const int closed = out.close(); error == 0)
+        error = closed;
+    if (error != 0)
+        ::unlink(target.constData());
+    return error;
+}
+
+int SystemFileSystem::remove(const QString& path) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0)
+        return 0;
+    return errno;
+}
+
+int SystemFileSystem::move_to_trash(const QString& path) {
+    // A file on another disk than the home folder goes into that disk's own trash, which Qt
+    // makes as needed; for the home disk the user's data folder must exist.
+    if (!has_home_trash())
+        return ENOTSUP;
+    QString place;
+    if (!QFile::moveToTrash(path, &place))
+        return ENOTSUP;
+    if (is_trash_place(place))
+        return 0;
+    // Qt reported success but put the file somewhere that is no trash: finish the deletion
+    // there, with the information file it wrote beside it.
+    const QFileInfo stray(place);
+    QFile::remove(QDir::cleanPath(stray.absolutePath() + QStringLiteral("/../info/") + stray.fileName() +
+                                  QStringLiteral(".trashinfo")));
+    return remove(stray.absoluteFilePath());
+}
 
 SystemFileSystem& SystemFileSystem::instance() {
     static SystemFileSystem fs;
     return fs;
 }
 
-bool is_trash_place(const QString&) { return false; }
+bool is_trash_place(const QString& path_in_trash) {
+    if (path_in_trash.isEmpty() || !QDir::isAbsolutePath(path_in_trash))
+        return false;
+    const QStringList parts = QDir::cleanPath(path_in_trash).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // .../<trash>/files/<name>
+    if (parts.size() < 3 || parts.at(parts.size() - 2) != QLatin1String("files"))
+        return false;
+    const QString& trash = parts.at(parts.size() - 3);
+    if (trash == QLatin1String("Trash"))
+        return true;  // the home trash, $XDG_DATA_HOME/Trash
+    if (trash.startsWith(QLatin1String(".Trash-")))
+        return trash.size() > 7;  // $topdir/.Trash-$uid
+    // $topdir/.Trash/$uid
+    return parts.size() >= 4 && parts.at(parts.size() - 4) == QLatin1String(".Trash") && !trash.isEmpty();
+}
 
 }  // namespace kitvane

@@ -1,16 +1,121 @@
 #include "addons/info_pane.h"
 
+#include "platform/program_folder.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <vector>
+
 namespace kitvane {
+
+namespace {
+
+const QString kInfoSuffix = QStringLiteral(".ADF");
+
+// The rating and notes stored in an info file, or nothing when the file is missing or damaged:
+// too few values, or a rating that is not a whole number from 1 to 100.
+struct StoredInfo {
+    int rating;
+    QString notes;
+};
+
+std::optional<StoredInfo> read_info(const QString& path) {
+    RecordReader reader;
+    if (!reader.open(path))
+        return std::nullopt;
+    std::vector<RecordValue> values;
+    const Status read = reader.read(2, values);
+    reader.close();
+    if (!read)
+        return std::nullopt;
+    const std::optional<qint16> rating = values[0].as_whole_number();
+    if (!rating || *rating < kMinRating || *rating > kMaxRating)
+        return std::nullopt;
+    return StoredInfo{*rating, values[1].as_text()};
+}
+
+}  // namespace
 
 InfoPane::InfoPane(QObject* parent) : QObject(parent) {}
 
-QString InfoPane::info_path(const QString&) const { return {}; }
-void InfoPane::show_info(const AddonList&) {}
-void InfoPane::set_notes(const QString&) {}
-void InfoPane::set_rating(int) {}
-void InfoPane::erase_info(const AddonList&, const AddonList&) {}
-void InfoPane::notes_changed() {}
-void InfoPane::rating_changed() {}
-void InfoPane::save() const {}
+QString InfoPane::info_path(const QString& name) const {
+    if (name.isEmpty() || info_folder_.isEmpty())
+        return QString();
+    return join_path(info_folder_, name + kInfoSuffix);
+}
+
+void InfoPane::show_info(const AddonList& list) {
+    const QString name = list.selection();
+    if (name.isEmpty())
+        return;  // an empty selection names no add-on
+
+    const QString caption = QStringLiteral(" Addon Info - ") + name;
+    if (caption != pane_caption_) {
+        pane_caption_ = caption;
+        Q_EMIT pane_caption_changed(pane_caption_);
+    }
+    if (shown_ != name) {
+        shown_ = name;
+        Q_EMIT shown_addon_changed(name);
+    }
+
+    const QString path = info_path(name);
+    if (const std::optional<StoredInfo> stored = read_info(path)) {
+        set_notes(stored->notes);
+        set_rating(stored->rating);
+        return;
+    }
+    // Missing or damaged: put the default record in its place, then show it.
+    if (!path.isEmpty())
+        (void)write_records(path, {{RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)}});
+    set_rating(kDefaultRating);
+    set_notes(kNoInfoNotes);
+}
+
+void InfoPane::set_notes(const QString& text) {
+    if (text == notes_)
+        return;
+    notes_ = text;
+    Q_EMIT notes_set(notes_);
+    notes_changed();
+}
+
+void InfoPane::set_rating(int value) {
+    value = std::clamp(value, kMinRating, kMaxRating);
+    if (value == rating_)
+        return;
+    rating_ = value;
+    Q_EMIT rating_set(rating_);
+    rating_changed();
+}
+
+void InfoPane::notes_changed() { save(); }
+
+void InfoPane::rating_changed() {
+    rating_caption_ = QStringLiteral("Rating : %1%").arg(rating_);
+    Q_EMIT rating_caption_changed(rating_caption_);
+    save();
+}
+
+void InfoPane::save() const {
+    if (!shown_)
+        return;  // nothing is written while no add-on is shown
+    const QString path = info_path(*shown_);
+    if (path.isEmpty())
+        return;
+    (void)write_records(path, {{RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)}});
+}
+
+void InfoPane::erase_info(const AddonList& disabled, const AddonList& active) {
+    for (const AddonList* list : {&disabled, &active}) {
+        if (const QString path = info_path(list->selection()); !path.isEmpty())
+            QFile::remove(path);
+    }
+    show_info(disabled);
+    show_info(active);
+}
 
 }  // namespace kitvane

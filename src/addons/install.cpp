@@ -1,7 +1,50 @@
 #include "addons/install.h"
 
+#include "addons/move_file.h"
+#include "platform/program_folder.h"
+
+#include <QFileInfo>
+
 namespace kitvane {
 
-InstallResult install(const QString&, const QString&, const QString&, FileSystem&) { return {}; }
+namespace {
+
+bool is_plain_name(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/'));
+}
+
+}  // namespace
+
+InstallResult install(const QString& source_path, const QString& source_name, const QString& destination_text,
+                      FileSystem& fs) {
+    InstallResult result;
+    result.source = source_path;
+    if (!destination_text.isEmpty() && !source_name.isEmpty())
+        result.target = join_path(destination_text, source_name);
+
+    if (source_path.isEmpty() || source_name.isEmpty()) {
+        result.status = Status::failure(QStringLiteral("Cannot install: no add-on file was chosen."));
+        return result;
+    }
+    if (!is_plain_name(source_name)) {
+        result.status = Status::failure(QStringLiteral("Cannot install %1: \"%2\" is not a file name.").arg(source_path, source_name));
+        return result;
+    }
+    if (destination_text.isEmpty()) {
+        result.status = Status::failure(QStringLiteral("Cannot install %1: no destination folder was given.").arg(source_path));
+        return result;
+    }
+    if (!QFileInfo(destination_text).isDir()) {
+        result.status = Status::failure(
+            QStringLiteral("Cannot install %1: the folder %2 does not exist.").arg(source_path, destination_text));
+        return result;
+    }
+    MoveResult moved = move_file(source_path, result.target, fs);
+    result.status = std::move(moved.status);
+    result.placed = moved.placed;
+    result.source_removed = moved.source_removed;
+    return result;
+}
 
 }  // namespace kitvane

@@ -4,7 +4,6 @@
 #include "platform/status.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace kitvane {
 
@@ -12,16 +11,17 @@ namespace kitvane {
 struct InstallResult {
     Status status = Status::success();
     QString source;  // the file chosen
-    QString target;  // where it was put (or was to be put): the folder joined with the name
+    QString target;  // the file it became (or was to become): the folder joined with the name
     bool placed = false;          // the file is at target
     bool source_removed = false;  // the file is no longer at source
 };
 
 // Moves the file at source_path into the folder named by destination_text (used as typed;
 // a separator is added only where it does not already end with one), under source_name,
-// replacing a file of that name. It is a move as in move_file: a failure leaves the file at
-// least in one place, and where only the removal of the source failed, in both.
-// Fails when a text is empty, the destination is not an existing folder, or the move fails.
+// replacing a file of that name there. It is a move as in move_file: a failure leaves the file
+// whole in one place at least, and where only the removal of the source failed, in both.
+// Fails when a text is empty, the name is not a plain file name, the destination is not an
+// existing folder, or the move fails.
 InstallResult install(const QString& source_path, const QString& source_name, const QString& destination_text,
                       FileSystem& fs = SystemFileSystem::instance());
 
