@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+namespace kitvane::skingen {
+
+// The program's icon: a white gloved hand, held up open, with a blue cuff, on a transparent
+// background. Every pixel is black, white, silver, blue or navy from the 16 colours of the
+// classic palette, or transparent.
+QImage glove_icon_32();
+
+// The same hand drawn smoothly at 256 x 256, for the desktop.
+QImage glove_icon_256();
+
+// The hand as a flat figure `size` pixels square, with no outline round it: the hand and thumb
+// in `hand`, the cuff in `cuff`, and the lines between the parts one pixel wide in `lines`.
+QImage glove_charge(int size, const QColor& hand, const QColor& cuff, const QColor& lines);
+
+}  // namespace kitvane::skingen

@@ -1,0 +1,69 @@
+// skingen: draws every picture of Kitvane into a folder (the repository's resources/).
+// Usage: skingen <folder>. The drawings use fixed seeds, so every run writes the same pixels.
+
+#include "badges.h"
+#include "glove.h"
+#include "stones.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// The logo's lettering comes from a font file rather than whatever the system would choose.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+
+bool save(const QDir& folder, const QString& name, const QImage& image, QTextStream& out) {
+    const QString path = folder.filePath(name);
+    if (!image.save(path, "PNG")) {
+        out << "Cannot write " << path << Qt::endl;
+        return false;
+    }
+    out << "Wrote " << path << " (" << image.width() << " x " << image.height() << ")" << Qt::endl;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Text needs a QGuiApplication, which needs no display on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 2) {
+        out << "Usage: skingen <folder>" << Qt::endl;
+        return 2;
+    }
+    const QDir folder(args.at(1));
+    if (!folder.exists()) {
+        out << "Folder not found: " << args.at(1) << Qt::endl;
+        return 1;
+    }
+    const int font = QFontDatabase::addApplicationFont(QString::fromUtf8(kFontFile));
+    if (font < 0) {
+        out << "Font not found: " << kFontFile << " (Debian package fonts-dejavu-core)" << Qt::endl;
+        return 1;
+    }
+    const QString family = QFontDatabase::applicationFontFamilies(font).value(0);
+
+    using namespace kitvane::skingen;
+    const QImage stone = sandstone();
+    const QImage icon = glove_icon_32();
+    bool ok = true;
+    ok &= save(folder, "marble.png", marble(), out);
+    ok &= save(folder, "sandstone.png", stone, out);
+    ok &= save(folder, "tiles.png", tiles(), out);
+    ok &= save(folder, "icon.png", icon, out);
+    ok &= save(folder, "icon-256.png", glove_icon_256(), out);
+    ok &= save(folder, "emblem.png", emblem(), out);
+    ok &= save(folder, "logo.png", logo(family), out);
+    ok &= save(folder, "picicon.png", picicon(stone, icon), out);
+    return ok ? 0 : 1;
+}
