@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kitvane need, when missing.
-# Usage: scripts/deps.sh build|run|test
+# Usage: scripts/deps.sh build|run|test|fuzz
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
 test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
+fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 wanted=("${build_pkgs[@]}")
 case "${1:-build}" in
   run) wanted+=("${run_pkgs[@]}") ;;
   test) wanted+=("${test_pkgs[@]}") ;;
+  fuzz) wanted+=("${fuzz_pkgs[@]}") ;;
 esac
 
 missing=()
