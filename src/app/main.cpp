@@ -2,6 +2,7 @@
 #include "platform/program_folder.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
+#include "windows/app_icon.h"
 #include "windows/mconsole.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kitvane"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setWindowIcon(kitvane::kitvane_icon());
 
     kitvane::SystemClock clock;
     kitvane::ProgramFiles files(kitvane::ProgramFolder::of_executable(), clock);
