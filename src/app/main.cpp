@@ -1,22 +1,34 @@
 #include "platform/clock.h"
 #include "platform/program_folder.h"
+#include "platform/program_starter.h"
+#include "platform/registry_stand_in.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
 #include "windows/app_icon.h"
+#include "windows/dialogs.h"
 #include "windows/mconsole.h"
 
 #include <QApplication>
+#include <QFont>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kitvane"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setWindowIcon(kitvane::kitvane_icon());
+    // The windows are laid out for a small system font of 8 points.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
 
     kitvane::SystemClock clock;
     kitvane::ProgramFiles files(kitvane::ProgramFolder::of_executable(), clock);
     kitvane::Settings settings;
-    kitvane::MCONSOLE window(files, settings);
+    kitvane::QtDialogs dialogs;
+    kitvane::ProcessStarter starter;
+    kitvane::SystemRegistry registry;
+    kitvane::MCONSOLE window(settings, files, dialogs, starter, registry);
+    dialogs.set_parent(&window);
     window.load();
     window.show();
     return QApplication::exec();

@@ -1,0 +1,110 @@
+#include "windows/ftime.h"
+
+#include "windows/layout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kitvane {
+
+namespace {
+
+// An outline circle drawn over the picture, round the box it points the user to.
+class CircleShape : public QWidget {
+public:
+    CircleShape(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colour_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor colour_;
+};
+
+QLabel* label(QWidget* parent) {
+    auto* text = new QLabel(parent);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return text;
+}
+
+const QString kNoteOnSeparator = QStringLiteral("Please note ALLWAYS make sure you add \\ after the folder path.") +
+                                 QString(17, QLatin1Char(' ')) + QStringLiteral("E.g c:\\games\\ = correct") +
+                                 QString(34, QLatin1Char(' ')) + QStringLiteral("c:\\games = wrong.");
+
+const QString kFillInText = QStringLiteral(
+    "Fill in the game's program file, its name and the disabled addons folder as in the picture. There are "
+    "four addon types because a game keeps different kinds of addon in different folders: give each a name "
+    "and its folder. Then save your settings with the Save Settings button.");
+
+}  // namespace
+
+FTIME::FTIME(QLineEdit& info_folder_field, const ProgramFiles& files, QWidget* parent)
+    : QDialog(parent), info_folder_field_(info_folder_field), files_(files) {
+    setObjectName(QStringLiteral("FTIME"));
+    setWindowTitle(QStringLiteral("Welcome To Kitvane"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    set_client_size(this, 11625, 8655);
+
+    // The picture lies lowest; the circle and the note below it are drawn over it.
+    auto* Image1 = new QLabel(this);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/kitvane/ftime_shot.png")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* Label1 = label(this);
+    auto* Label2 = label(this);
+    auto* Label3 = label(this);
+    auto* Label6 = label(this);
+    auto* Label4 = label(this);
+    auto* Shape1 = new CircleShape(QColor(0xFF, 0x00, 0x00), this);
+    auto* Frame1 = new QWidget(this);
+    Frame1->setAutoFillBackground(true);
+    auto* Label5 = label(Frame1);
+    auto* Label7 = label(this);
+    Command1_ = new QPushButton(this);
+
+    // clang-format off
+    lay_out({
+        {Label1,    "Label1",   120,   120,  9615,  615,  QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
+        {Label2,    "Label2",   120,   360,  9375,  495,  QStringLiteral("Here are some instructions to get you started.")},
+        {Label3,    "Label3",   120,   600,  9375,  375,  QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
+        {Image1,    "Image1",   -2040, 600,  10860, 8010},
+        {Label6,    "Label6",   9000,  960,  2535,  1935, QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
+        {Label4,    "Label4",   9000,  2640, 2415,  3375, kFillInText},
+        {Shape1,    "Shape1",   6480,  4320, 375,   375},
+        {Frame1,    "Frame1",   5640,  4920, 3135,  1575},
+        {Label5,    "Label5",   120,   0,    2895,  1575, kNoteOnSeparator},  // in Frame1
+        {Label7,    "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
+        {Command1_, "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
+    });
+    // clang-format on
+    Image1->lower();
+
+    QPalette inverse = Label7->palette();
+    inverse.setColor(QPalette::Window, Qt::black);
+    inverse.setColor(QPalette::WindowText, Qt::white);
+    Label7->setPalette(inverse);
+    Label7->setAutoFillBackground(true);
+
+    connect(Command1_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FTIME::load() { info_folder_field_.setText(files_.default_info_folder()); }
+
+void FTIME::open(QWidget* parent, QLineEdit& info_folder_field, const ProgramFiles& files) {
+    FTIME window(info_folder_field, files, parent);
+    window.load();
+    window.exec();
+}
+
+}  // namespace kitvane
