@@ -2,6 +2,7 @@
 
 #include "windows/dialogs.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
@@ -24,7 +25,7 @@ public:
     };
 
     void expect(Kind kind, std::optional<QString> answer = std::nullopt, bool yes = false) {
-        expected_.push_back({kind, std::move(answer), yes});
+        expected_.push_back({kind, std::move(answer), yes, false});
     }
     void expect_error() { expect(Kind::Error); }
     void expect_inform() { expect(Kind::Inform); }
@@ -32,6 +33,12 @@ public:
     void expect_open_file(std::optional<QString> answer) { expect(Kind::OpenFile, std::move(answer)); }
     void expect_save_file(std::optional<QString> answer) { expect(Kind::SaveFile, std::move(answer)); }
     void expect_choose_folder(std::optional<QString> answer) { expect(Kind::ChooseFolder, std::move(answer)); }
+    // The user picks `answer` in a save dialog. Where that file exists and the request asks to
+    // confirm an overwrite, the dialog asks, the user says No and the dialog ends as cancelled
+    // (counted in `overwrites_refused`); without that request the answer stands.
+    void expect_save_file_refusing_overwrite(QString answer) {
+        expected_.push_back({Kind::SaveFile, std::move(answer), false, true});
+    }
 
     // Every expected dialog was shown and nothing else.
     bool all_answered() const { return expected_.empty() && unexpected.isEmpty(); }
@@ -45,7 +52,12 @@ public:
         return take(Kind::OpenFile, {}, {}, request).answer;
     }
     std::optional<QString> save_file(QWidget*, const FileDialogRequest& request) override {
-        return take(Kind::SaveFile, {}, {}, request).answer;
+        const Answer answer = take(Kind::SaveFile, {}, {}, request);
+        if (answer.refuse_overwrite && answer.answer && request.confirm_overwrite && QFileInfo::exists(*answer.answer)) {
+            ++overwrites_refused;
+            return std::nullopt;
+        }
+        return answer.answer;
     }
     std::optional<QString> choose_folder(QWidget*, const QString& start) override {
         return take(Kind::ChooseFolder, {}, start, {}).answer;
@@ -53,21 +65,24 @@ public:
 
     QList<Shown> shown;
     QStringList unexpected;
+    int overwrites_refused = 0;
 
 private:
     struct Answer {
         Kind kind;
         std::optional<QString> answer;
         bool yes = false;
+        bool refuse_overwrite = false;
     };
 
     Answer take(Kind kind, const QString& title, const QString& text, const FileDialogRequest& request) {
         shown.push_back({kind, title, text, request});
+        Answer answer{kind, std::nullopt, false, false};  // as if cancelled, or No
         if (expected_.empty() || expected_.front().kind != kind) {
             unexpected.push_back(QStringLiteral("dialog %1 nobody expected: %2").arg(int(kind)).arg(text));
-            return {kind, std::nullopt, false};  // as if cancelled, or No
+            return answer;
         }
-        Answer answer = expected_.front();
+        answer = std::move(expected_.front());
         expected_.pop_front();
         return answer;
     }

@@ -1,0 +1,115 @@
+#include "windows/insaddon.h"
+
+#include "addons/install.h"
+#include "windows/layout.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace kitvane {
+
+namespace {
+
+const QString kNothingYet = QStringLiteral("No addons have been installed yet");
+const QString kInstallError = QStringLiteral(
+    "There was an error installing the addon, please insure you provided the correct destination path and addon "
+    "filename.");
+const QString kAnyFile = QStringLiteral("*.*");
+
+}  // namespace
+
+insaddon::insaddon(const QString& destination, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs) {
+    setWindowTitle(QStringLiteral("Install An Addon"));
+    // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
+    // a narrower face than the usual one; a semi-condensed face of the same font keeps each text
+    // within its control.
+    QFont narrow = font();
+    narrow.setStretch(QFont::SemiCondensed);
+    setFont(narrow);
+    set_client_size(this, 9750, 2895);
+
+    auto* label1 = new QLabel(this);
+    auto* label2 = new QLabel(this);
+    text1_ = new QLineEdit(this);  // made after Label2, so it stands in front of that label's end
+    auto* label3 = new QLabel(this);
+    list1_ = new QListWidget(this);
+    install_button_ = new QPushButton(this);
+    change_button_ = new QPushButton(this);
+    cancel_button_ = new QPushButton(this);
+
+    lay_out({
+        {label1,          "Label1",   120,  120,  9255, 495, QStringLiteral(
+            "Instead of wasting your time, browsing the game folder, copying the addon e.t.c You can use Kitvane to "
+            "automaticly copy and install a selected addon to your game directory.")},
+        {label2,          "Label2",   120,  720,  6495, 375, QStringLiteral("The addon you select will  be installed to - ")},
+        {text1_,          "Text1",    3360, 720,  6135, 285, destination},
+        {label3,          "Label3",   3360, 1080, 8295, 255, QStringLiteral("(Example) C:\\MyGames\\MyGame\\Addons")},
+        {list1_,          "List1",    120,  1680, 9495, 450},
+        {install_button_, "Command1", 120,  2400, 1815, 375, QStringLiteral("Install Addon")},
+        {change_button_,  "Command3", 2160, 2400, 2055, 375, QStringLiteral("Change Destination Folder")},
+        {cancel_button_,  "Command2", 7920, 2400, 1695, 375, QStringLiteral("Cancel")},
+    });
+    label1->setWordWrap(true);
+    for (QLabel* label : {label1, label2, label3})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    list1_->addItem(kNothingYet);
+
+    // No button answers Enter.
+    for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setTabOrder(text1_, install_button_);
+    setTabOrder(install_button_, cancel_button_);
+    setTabOrder(cancel_button_, list1_);
+    setTabOrder(list1_, change_button_);
+    text1_->setFocus();
+
+    connect(install_button_, &QPushButton::clicked, this, &insaddon::install_addon);
+    connect(change_button_, &QPushButton::clicked, this, &insaddon::change_destination);
+    connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int insaddon::open(QWidget* parent, const QString& destination, Dialogs& dialogs) {
+    insaddon window(destination, dialogs, parent);
+    return window.exec();
+}
+
+void insaddon::install_addon() {
+    const std::optional<QString> chosen = dialogs_.open_file(this, cda_.request());
+    cda_.closed(chosen, kAnyFile);
+    if (!chosen)
+        return;
+    const QString& file = *chosen;
+    const InstallResult result = install(file, QFileInfo(file).fileName(), text1_->text());
+    if (!result.status) {
+        show_results({kInstallError});
+        return;
+    }
+    show_results({QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
+                  QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")});
+}
+
+void insaddon::change_destination() {
+    if (const std::optional<QString> folder = dialogs_.choose_folder(this, text1_->text()))
+        text1_->setText(*folder);
+}
+
+void insaddon::keyPressEvent(QKeyEvent* event) {
+    // Esc does not close the window; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void insaddon::show_results(const QStringList& items) {
+    list1_->clear();
+    list1_->addItems(items);
+}
+
+}  // namespace kitvane

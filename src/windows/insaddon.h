@@ -1,0 +1,46 @@
+#pragma once
+
+#include "windows/dialogs.h"
+#include "windows/file_dialog_state.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace kitvane {
+
+// The install window: moves a file chosen anywhere into the destination folder in `Text1` and
+// lists what it did. Each opening makes a fresh window that lives until Cancel or its close box.
+class insaddon : public QDialog {
+    Q_OBJECT
+public:
+    insaddon(const QString& destination, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Opens a fresh window on `destination` (the folder of the type shown) and waits until it
+    // is closed.
+    static int open(QWidget* parent, const QString& destination, Dialogs& dialogs);
+
+    QLineEdit* destination_box() const { return text1_; }
+    QListWidget* results() const { return list1_; }
+
+    // The buttons' handlers.
+    void install_addon();
+    void change_destination();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void show_results(const QStringList& items);
+
+    Dialogs& dialogs_;
+    FileDialogState cda_;
+    QLineEdit* text1_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QPushButton* install_button_ = nullptr;
+    QPushButton* change_button_ = nullptr;
+    QPushButton* cancel_button_ = nullptr;
+};
+
+}  // namespace kitvane
