@@ -91,6 +91,8 @@ void MCONSOLE::lay_out_controls() {
     HScroll1_->setValue(kDefaultRating);
     // A drag in progress is no change: the value follows the thumb only when it is released.
     HScroll1_->setTracking(false);
+    // The right arrow key raises the rating, the left one lowers it.
+    HScroll1_->setInvertedControls(false);
 
     // The status line is opaque in the system's own window colour, not the window's grey.
     INFOBAR_->setAutoFillBackground(true);
@@ -128,6 +130,8 @@ void MCONSOLE::create_menus() {
 }
 
 void MCONSOLE::set_tab_order() {
+    // The scroll bar takes the focus from the keyboard like every other control.
+    HScroll1_->setFocusPolicy(Qt::StrongFocus);
     QWidget* const order[] = {
         ActivateAddon_,    Unactivateaddon_,  DELACTIATEDADDON_, DELUNACTIVATEDADDON_, type_buttons_[0], type_buttons_[1],
         type_buttons_[2],  type_buttons_[3],  UA_,               A_,                   HScroll1_,        AINF_,
@@ -135,8 +139,6 @@ void MCONSOLE::set_tab_order() {
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    // Focus policies: the scroll bar takes the focus from the keyboard like every other control.
-    HScroll1_->setFocusPolicy(Qt::StrongFocus);
     ActivateAddon_->setFocus();
 }
 
