@@ -4,6 +4,7 @@
 #include "windows/caption_text.h"
 #include "windows/file_list_view.h"
 #include "windows/ftime.h"
+#include "windows/optionsd.h"
 #include "windows/twips.h"
 
 #include <QAction>
@@ -66,6 +67,10 @@ MCONSOLE::MCONSOLE(Settings& settings, ProgramFiles& files, Dialogs& dialogs, Pr
     pane_.set_info_folder(aip_->text());
     connect_info_pane();
     connect_handlers();
+
+    // Made last, so that a search of this window's controls by name finds its own first.
+    options_ = new OPTIONSD(settings_, files_, dialogs_, this);
+    connect(options_, &OPTIONSD::applied, this, &MCONSOLE::apply_options);
 }
 
 MCONSOLE::~MCONSOLE() = default;

@@ -64,6 +64,8 @@ public:
     QLineEdit* info_folder_field() const { return aip_; }
     AddonList& active_list() { return active_; }
     AddonList& disabled_list() { return disabled_; }
+    // The options window, created with this window and kept, hidden, while it lives.
+    OPTIONSD* options_window() const { return options_; }
     InfoPane& info_pane() { return pane_; }
 
     // The client area's height in pixels for an outer window height in twips: the outer height
@@ -123,6 +125,8 @@ private:
     QAction* About_ = nullptr;
     QAction* WN_ = nullptr;
     QAction* RAF_ = nullptr;
+
+    OPTIONSD* options_ = nullptr;
 
     // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
     bool showing_notes_ = false;
