@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QPixmap>
 
+#include <limits>
+
 namespace kitvane {
 
 namespace {
@@ -65,6 +67,8 @@ void OPTIONSD::build_controls() {
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         const int type = i < int(F::Type1Name) ? 0 : (i - int(F::Type1Name)) / 2 + 1;
         boxes_[std::size_t(i)] = new QLineEdit(type == 0 ? static_cast<QWidget*>(this) : frame(type));
+        // A box holds its field whole, however long: a cut text would be written back cut.
+        boxes_[std::size_t(i)]->setMaxLength(std::numeric_limits<int>::max());
     }
     auto* label1 = new QLabel(this);
     auto* label2 = new QLabel(this);

@@ -169,6 +169,28 @@ private Q_SLOTS:
         QCOMPARE(fake->shown.size(), 3);  // no message after a load
     }
 
+    // A loaded value shows in its box as it stands and the field keeps it whole.
+    void loaded_values_are_kept_whole_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("longer than a box usually takes") << QString(40000, QLatin1Char('x'));
+        QTest::newRow("line break inside") << QStringLiteral("two\nlines");
+        QTest::newRow("accents and symbols") << QStringLiteral("Cartes \u00e9t\u00e9 \u00a7 \u20ac, 100%");
+    }
+    void loaded_values_are_kept_whole() {
+        QFETCH(QString, value);
+        Settings saved;
+        for (int i = 0; i < kSettingsFieldCount; ++i)
+            saved.set(SettingsField(i), value);
+        const QString path = profile(QStringLiteral("odd.KVF"));
+        QVERIFY(write_profile(saved, path));
+        const SettingsValues expected = read_profile(path).values;  // as the record format gives it back
+
+        fake->expect_open_file(path);
+        window->load_settings();
+        QCOMPARE(settings->values(), expected);
+        QCOMPARE(window->box(F::GameName)->text().size(), expected[2].size());
+    }
+
     void failed_load_changes_no_field_data() {
         QTest::addColumn<QByteArray>("content");  // empty: no file at all
         QTest::newRow("missing file") << QByteArray();
