@@ -22,6 +22,7 @@ const QString kAnyFile = QStringLiteral("*.*");
 insaddon::insaddon(const QString& destination, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs) {
+    setObjectName(QStringLiteral("insaddon"));
     setWindowTitle(QStringLiteral("Install An Addon"));
     // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
     // a narrower face than the usual one; a semi-condensed face of the same font keeps each text

@@ -45,6 +45,7 @@ OPTIONSD::OPTIONSD(Settings& settings, ProgramFiles& files, Dialogs& dialogs, QW
       settings_(settings),
       files_(files),
       dialogs_(dialogs) {
+    setObjectName(QStringLiteral("OPTIONSD"));
     setWindowTitle(QStringLiteral("Kitvane Options"));
     setWindowIcon(blank_icon());
     colour(this, kWindowColour, Qt::white);

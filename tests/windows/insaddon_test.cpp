@@ -115,6 +115,16 @@ private Q_SLOTS:
         QCOMPARE(QDir(maps).entryList(QDir::Files), QStringList());
     }
 
+    void installing_a_file_already_in_place_keeps_it() {
+        const QString in_place = maps + "/castle.map";
+        TempFolder::write_file(in_place, "castle");
+        const auto window = make(maps);
+        fake->expect_open_file(in_place);
+        window->install_addon();
+        QCOMPARE(TempFolder::read_file(in_place), QByteArray("castle"));
+        QCOMPARE(QDir(maps).entryList(QDir::Files | QDir::Hidden), QStringList{"castle.map"});
+    }
+
     // A cancel ends the handler: nothing is installed and the list keeps the last result.
     void a_cancelled_dialog_installs_nothing() {
         const QString first = download(QStringLiteral("first.zip"));
