@@ -1,6 +1,8 @@
 // The windows the main window's menu opens.
 #include "windows/mconsole.h"
 
+#include "windows/abouts.h"
+#include "windows/form1.h"
 #include "windows/insaddon.h"
 #include "windows/optionsd.h"
 
@@ -17,9 +19,9 @@ void MCONSOLE::open_options() {
 void MCONSOLE::open_install() { insaddon::open(this, active_.folder(), dialogs_); }
 
 // "Whats New?": modal.
-void MCONSOLE::open_whats_new() {}
+void MCONSOLE::open_whats_new() { Form1::open(this); }
 
 // "About": modal.
-void MCONSOLE::open_about() {}
+void MCONSOLE::open_about() { ABOUTs::open(this, registry_, starter_, dialogs_); }
 
 }  // namespace kitvane
