@@ -40,6 +40,8 @@ private slots:
     void shows_its_pictures();
     void sys_info_button_data();
     void sys_info_button();
+    void ok_is_default_and_cancel_data();
+    void ok_is_default_and_cancel();
     void open_is_modal_and_makes_a_new_window_each_time();
 
 private:
@@ -147,6 +149,22 @@ void AboutsTest::sys_info_button() {
         QCOMPARE(starter.started[0].program, program);
         QCOMPARE(starter.started[0].style, WindowStyle::Normal);
     }
+}
+
+void AboutsTest::ok_is_default_and_cancel_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void AboutsTest::ok_is_default_and_cancel() {
+    QFETCH(int, key);
+    ABOUTs window(registry_, starter_, dialogs_);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(&window, Qt::Key(key));
+    QVERIFY(!window.isVisible());
+    QVERIFY(starter_.started.isEmpty());
 }
 
 void AboutsTest::open_is_modal_and_makes_a_new_window_each_time() {
