@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev)
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 wanted=("${build_pkgs[@]}")

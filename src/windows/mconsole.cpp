@@ -187,7 +187,9 @@ void MCONSOLE::closeEvent(QCloseEvent* event) {
             window->close();
     }
     event->accept();
-    QCoreApplication::quit();
+    // Queued, so that a close that comes before the program's event loop has started (the
+    // window appears just before it) still ends the program once the loop runs.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 }  // namespace kitvane

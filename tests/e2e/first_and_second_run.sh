@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the real program twice in a fresh program folder on an X display (run it under
+# xvfb-run): the first run shows the welcome window, which is closed with the mouse; the files
+# it wrote are checked; the second run is a normal start; each run ends by closing its main
+# window. Usage: first_and_second_run.sh <kitvane binary> <close_window helper>
+set -euo pipefail
+
+binary=$1
+closer=$2
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The program keeps its files beside its binary, so it runs from a copy in the fresh folder.
+cp "$binary" "$work/kitvane"
+
+# The id of the first visible window whose caption matches the pattern, waiting up to 30 s.
+wait_for_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# Closes the window with its close message and waits up to 30 s for the program to end; a
+# program still running then is stopped and counts as a failure.
+close_and_wait() {
+  echo "closing window $1: $(xdotool getwindowname "$1")"
+  "$closer" "$1"
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window was closed"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+same_bytes() {  # file, expected bytes (printf format and arguments)
+  local file=$1
+  shift
+  # shellcheck disable=SC2059
+  printf "$@" | cmp -s - "$file" || fail "$file holds $(od -c "$file" | head -n 3)"
+}
+
+# First run: the welcome window comes first.
+"$work/kitvane" &
+pid=$!
+welcome=$(wait_for_window '^Welcome To Kitvane$')
+[ -n "$welcome" ] || fail "no welcome window on the first run"
+grep -qaE '^#[0-9]{4}-[0-9]{2}-[0-9]{2}#,"J"'$'\r''$' "$work/KitvaneUSRD.Dat" ||
+  fail "KitvaneUSRD.Dat does not hold the first-run record: $(od -c "$work/KitvaneUSRD.Dat" | head -n 2)"
+same_bytes "$work/KVSET.KVD" '"%s/"\r\n' "$work"
+xdotool search --onlyvisible --name '^Kitvane' >/dev/null 2>&1 && fail "the main window appeared before the welcome window closed"
+
+# "Close" stands at 9240, 8160 twips, 1695 x 375: its middle is at 672, 556 pixels.
+xdotool mousemove --window "$welcome" 672 556 click 1
+main=$(wait_for_window '^Kitvane$')
+[ -n "$main" ] || fail "no main window after the welcome window"
+close_and_wait "$main"
+
+# Second run: a normal start with all settings empty; nothing is rewritten.
+first_record=$(od -c "$work/KitvaneUSRD.Dat")
+"$work/kitvane" &
+pid=$!
+main=$(wait_for_window '^Kitvane - $')
+[ -n "$main" ] || fail "no main window captioned \"Kitvane - \" on the second run"
+xdotool search --name '^Welcome To Kitvane$' >/dev/null 2>&1 && fail "the welcome window came again"
+[ "$(od -c "$work/KitvaneUSRD.Dat")" = "$first_record" ] || fail "KitvaneUSRD.Dat changed on a normal start"
+same_bytes "$work/KVSET.KVD" '"%s/"\r\n' "$work"
+close_and_wait "$main"
+echo "first and second run: ok"
