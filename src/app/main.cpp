@@ -10,14 +10,17 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kitvane"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     QApplication::setWindowIcon(kitvane::kitvane_icon());
-    // The windows are laid out for a small system font of 8 points.
+    // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();
+    if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
+        font.setFamily(narrow);
     font.setPointSize(8);
     QApplication::setFont(font);
 

@@ -31,8 +31,10 @@ private:
     QColor colour_;
 };
 
+// Labels are opaque: where one lies on the picture, its text stands on the window's own colour.
 QLabel* label(QWidget* parent) {
     auto* text = new QLabel(parent);
+    text->setAutoFillBackground(true);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return text;
