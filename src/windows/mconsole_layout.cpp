@@ -104,6 +104,8 @@ void MCONSOLE::lay_out_controls() {
     label_palette.setColor(QPalette::WindowText, Qt::black);
     Label1_->setPalette(label_palette);
     Label1_->setAutoFillBackground(true);
+    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    INFOBAR_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // The stone pictures lie behind every control.
     add_main_window_skin(client_);
