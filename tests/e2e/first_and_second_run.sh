@@ -73,5 +73,9 @@ main=$(wait_for_window '^Kitvane - $')
 xdotool search --name '^Welcome To Kitvane$' >/dev/null 2>&1 && fail "the welcome window came again"
 [ "$(od -c "$work/KitvaneUSRD.Dat")" = "$first_record" ] || fail "KitvaneUSRD.Dat changed on a normal start"
 same_bytes "$work/KVSET.KVD" '"%s/"\r\n' "$work"
+# Closing the main window ends the program also while the options window is open.
+sleep 0.5
+xdotool mousemove --window "$main" 58 9 click 1  # "Setup", the second item of the menu bar
+[ -n "$(wait_for_window '^Kitvane Options$')" ] || fail "Setup did not open the options window"
 close_and_wait "$main"
 echo "first and second run: ok"
