@@ -84,6 +84,8 @@ void MCONSOLE::lay_out_controls() {
     AINF_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     AINF_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AINF_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as in every other box; it is never typed into the notes.
+    AINF_->setTabChangesFocus(true);
 
     HScroll1_->setRange(kMinRating, kMaxRating);
     HScroll1_->setSingleStep(1);

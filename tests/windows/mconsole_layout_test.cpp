@@ -145,6 +145,13 @@ private Q_SLOTS:
             while ((control->focusPolicy() & Qt::TabFocus) == 0 || !control->isVisible());
         }
         QCOMPARE(seen, expected);
+
+        // The Tab key moves on from the notes box rather than typing into it.
+        auto* notes = world_->control<QPlainTextEdit>("AINF");
+        notes->setFocus();
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), world_->control("Command1"));
+        QVERIFY(!notes->toPlainText().contains(QLatin1Char('\t')));
     }
 
     void extra_options_row_shows_and_hides_repeatedly() {
