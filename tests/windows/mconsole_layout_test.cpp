@@ -3,6 +3,7 @@
 #include "records/record_writer.h"
 #include "settings/profile.h"
 #include "windows/mconsole_world.h"
+#include "windows/optionsd.h"
 #include "windows/twips.h"
 
 #include <QAbstractButton>
@@ -219,6 +220,19 @@ private Q_SLOTS:
         QCOMPARE(world_->window->active_list().folder(), games);
         QCOMPARE(world_->window->active_list().names(), QStringList{QStringLiteral("a.pak")});
         QCOMPARE(world_->window->disabled_list().folder(), disabled);
+    }
+
+    // Last: the close asks the program to end, which means nothing outside its event loop.
+    void closing_the_main_window_closes_every_other_window() {
+        MCONSOLE& window = *world_->window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.open_options();
+        QWidget* options = window.options_window();
+        QVERIFY(options->isVisible());
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+        QVERIFY(!options->isVisible());
     }
 };
 
