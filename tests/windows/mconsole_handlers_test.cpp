@@ -251,13 +251,26 @@ private Q_SLOTS:
         remove->trigger();
     }
 
+    void launch_starts_the_game_minimized_data() {
+        QTest::addColumn<QString>("application_path");
+        QTest::addColumn<QString>("program");  // empty: nothing starts, the error box shows
+        QTest::newRow("program and argument") << "/no/such/game -fast" << "/no/such/game";
+        QTest::newRow("empty path") << "" << "";
+        QTest::newRow("blanks only") << "   " << "";
+    }
     void launch_starts_the_game_minimized() {
+        QFETCH(QString, application_path);
+        QFETCH(QString, program);
         MainWindowWorld& w = *world_;
-        w.settings.set(SettingsField::ApplicationPath, QStringLiteral("/no/such/game -fast"));
+        w.settings.set(SettingsField::ApplicationPath, application_path);
+        if (program.isEmpty())
+            w.dialogs.expect_error();
         w.window->findChild<QAction*>(QStringLiteral("LG"))->trigger();
-        QCOMPARE(w.starter.started.size(), 1);
-        QCOMPARE(w.starter.started.constFirst().program, QStringLiteral("/no/such/game"));
-        QVERIFY(w.starter.started.constFirst().style == kitvane::WindowStyle::Minimized);
+        QCOMPARE(w.starter.started.size(), program.isEmpty() ? 0 : 1);
+        if (!program.isEmpty()) {
+            QCOMPARE(w.starter.started.constFirst().program, program);
+            QVERIFY(w.starter.started.constFirst().style == kitvane::WindowStyle::Minimized);
+        }
     }
 
     void a_large_folder_fills_the_list_in_one_reset() {
