@@ -24,10 +24,12 @@ void AddonFolders::move_selected(AddonList& from, AddonList& to, const QString& 
     const QString name = from.selection();
     if (name.isEmpty()) {
         boxes_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
-    } else {
-        const MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
-        if (!moved.status)
-            boxes_.error(moved.status.message());
+        return;
+    }
+    const MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
+    if (!moved.status) {
+        boxes_.error(moved.status.message());
+        return;
     }
     refresh_both();
 }
@@ -38,8 +40,11 @@ void AddonFolders::delete_selected(AddonList& list, const QString& which) {
     const QString name = list.selection();
     if (name.isEmpty()) {
         boxes_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
-    } else if (const Status deleted = delete_addon_file(join_path(list.folder(), name), fs_); !deleted) {
+        return;
+    }
+    if (const Status deleted = delete_addon_file(join_path(list.folder(), name), fs_); !deleted) {
         boxes_.error(deleted.message());
+        return;
     }
     refresh_both();
 }
@@ -55,7 +60,9 @@ void AddonFolders::launch_game() {
         boxes_.error(QStringLiteral("Cannot start the game: no application path is set (Setup)."));
         return;
     }
-    QString program = path;
+    // An existing file runs as it is, by its full name, so that a name without a folder is
+    // never looked up on the search path instead.
+    QString program = QFileInfo(path).absoluteFilePath();
     QStringList arguments;
     if (!QFileInfo::exists(path)) {
         arguments = QProcess::splitCommand(path);

@@ -19,8 +19,8 @@ inline const QString kDeleteWarningText = QStringLiteral(
 // The operations of the move buttons, the delete buttons, the Launch item and the type buttons,
 // working on the two lists of the main window. Every failure is shown in the generic error box
 // through `boxes`, naming the file and the reason; the program goes on. After a move or a
-// delete both lists are read again (disabled first), also when it failed, so that they show
-// the disk as it now is.
+// delete that succeeded both lists are read again (disabled first); a failure stops the
+// operation at the failing step and leaves the lists as they were.
 class AddonFolders {
 public:
     AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, MessageBoxes& boxes,

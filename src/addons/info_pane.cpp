@@ -15,14 +15,11 @@ namespace {
 
 const QString kInfoSuffix = QStringLiteral(".ADF");
 
-// The rating and notes stored in an info file, or nothing when the file is missing or damaged:
-// too few values, or a rating that is not a whole number from 1 to 100.
-struct StoredInfo {
-    int rating;
-    QString notes;
-};
-
-std::optional<StoredInfo> read_info(const QString& path) {
+// Reads the two values of an info file: the rating and the notes. Nothing when the file is
+// missing or holds fewer than two values.
+std::optional<std::vector<RecordValue>> read_info(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
     RecordReader reader;
     if (!reader.open(path))
         return std::nullopt;
@@ -31,10 +28,15 @@ std::optional<StoredInfo> read_info(const QString& path) {
     reader.close();
     if (!read)
         return std::nullopt;
-    const std::optional<qint16> rating = values[0].as_whole_number();
+    return values;
+}
+
+// The stored rating, when it is a whole number from 1 to 100.
+std::optional<int> valid_rating(const RecordValue& value) {
+    const std::optional<qint16> rating = value.as_whole_number();
     if (!rating || *rating < kMinRating || *rating > kMaxRating)
         return std::nullopt;
-    return StoredInfo{*rating, values[1].as_text()};
+    return *rating;
 }
 
 }  // namespace
@@ -62,11 +64,15 @@ void InfoPane::show_info(const AddonList& list) {
         Q_EMIT shown_addon_changed(name);
     }
 
+    // The notes are shown before the rating is checked, so a file whose rating is damaged
+    // still passes its notes through the pane (and its save) before the default replaces it.
     const QString path = info_path(name);
-    if (const std::optional<StoredInfo> stored = read_info(path)) {
-        set_notes(stored->notes);
-        set_rating(stored->rating);
-        return;
+    if (const std::optional<std::vector<RecordValue>> stored = read_info(path)) {
+        set_notes(stored->at(1).as_text());
+        if (const std::optional<int> rating = valid_rating(stored->at(0))) {
+            set_rating(*rating);
+            return;
+        }
     }
     // Missing or damaged: put the default record in its place, then show it.
     if (!path.isEmpty())

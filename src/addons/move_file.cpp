@@ -68,12 +68,15 @@ MoveResult copy_across(const QString& source, const QString& target, FileSystem&
         error = fs.copy(source, temp);
     }
     if (error != 0) {
-        fs.remove(temp);  // whatever a failed copy left behind; never the target itself
+        // Whatever a failed copy left behind; never the target itself, and never a file that
+        // stood at the temporary name before (EEXIST).
+        if (error != EEXIST)
+            (void)fs.remove(temp);
         result.status = cannot_move(source, target, error);
         return result;
     }
     if (const int renamed = fs.rename(temp, target); renamed != 0) {
-        fs.remove(temp);
+        (void)fs.remove(temp);
         result.status = cannot_move(source, target, renamed);
         return result;
     }

@@ -1,0 +1,199 @@
+#include "addons/addon_list.h"
+#include "addons/support/scoped_env.h"
+
+#include "support/case_name.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace kitvane {
+namespace {
+
+using test::TempFolder;
+
+struct ListingCase {
+    std::string name;
+    QStringList files;    // written as files of one byte
+    QStringList folders;  // made as subfolders
+    QStringList expected;
+};
+
+class ListingTest : public ::testing::TestWithParam<ListingCase> {
+protected:
+    TempFolder dir;
+};
+
+TEST_P(ListingTest, ListsTheVisibleRegularFilesSortedWithoutRegardToCase) {
+    const ListingCase& c = GetParam();
+    for (const QString& f : c.files)
+        dir.write(f, "x");
+    for (const QString& f : c.folders)
+        dir.make_folder(f);
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(dir.path()));
+    EXPECT_EQ(list.names(), c.expected);
+    EXPECT_EQ(list_addon_files(dir.path()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ListingTest,
+    ::testing::Values(
+        ListingCase{"Empty", {}, {}, {}},
+        ListingCase{"EveryExtension", {"a.pak", "b.zip", "c", "d.ADF", "e.tar.gz"}, {}, {"a.pak", "b.zip", "c", "d.ADF", "e.tar.gz"}},
+        ListingCase{"HiddenFilesLeftOut", {".hidden", "..twice", "shown", ".pak"}, {}, {"shown"}},
+        ListingCase{"SubfoldersLeftOut", {"file.pak"}, {"maps", "Zone.pak"}, {"file.pak"}},
+        ListingCase{"CaseIgnoredInTheOrder", {"beta", "Alpha", "charlie", "Delta", "alpha2"}, {}, {"Alpha", "alpha2", "beta", "charlie", "Delta"}},
+        ListingCase{"NamesEqualButForCaseInAFixedOrder", {"map", "MAP", "Map"}, {}, {"MAP", "Map", "map"}},
+        ListingCase{"OddCharacters",
+                    {"with space.pak", "back\\slash.pak", "quo\"te's.pak", "-leading-dash", "\u00fcber.pak", "\u65e5\u672c.pak",
+                     "semi;colon$(x).pak"},
+                    {},
+                    {"-leading-dash", "back\\slash.pak", "quo\"te's.pak", "semi;colon$(x).pak", "with space.pak", "\u00fcber.pak",
+                     "\u65e5\u672c.pak"}}),
+    test::CaseName());
+
+TEST(AddonListTest, SymbolicLinksCountAsWhatTheyPointTo) {
+    TempFolder dir;
+    dir.write("real.pak", "x");
+    dir.make_folder("sub");
+    ASSERT_TRUE(QFile::link(dir.file("real.pak"), dir.file("link.pak")));
+    ASSERT_TRUE(QFile::link(dir.file("sub"), dir.file("folder-link")));
+    ASSERT_TRUE(QFile::link(dir.file("missing"), dir.file("dangling.pak")));
+    EXPECT_EQ(list_addon_files(dir.path()), QStringList({"link.pak", "real.pak"}));
+}
+
+TEST(AddonListTest, StartsOnTheWorkingFolder) {
+    TempFolder dir;
+    dir.write("here.pak", "x");
+    const test::ScopedWorkingFolder cwd(dir.path());
+    AddonList list;
+    EXPECT_EQ(list.folder(), QDir::currentPath());
+    EXPECT_EQ(list.names(), QStringList({"here.pak"}));
+    EXPECT_TRUE(list.selection().isEmpty());
+}
+
+struct SeparatorCase {
+    std::string name;
+    QString suffix;
+};
+
+class TrailingSeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(TrailingSeparatorTest, ShowsTheSameFolderAndFiles) {
+    TempFolder dir;
+    const QString games = dir.make_folder("games");
+    TempFolder::write_file(games + "/b.pak", "x");
+    TempFolder::write_file(games + "/A.pak", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(games + GetParam().suffix));
+    EXPECT_EQ(list.folder(), games);
+    EXPECT_EQ(list.names(), QStringList({"A.pak", "b.pak"}));
+    EXPECT_TRUE(list.select("b.pak"));
+    EXPECT_EQ(list.selected_path(), games + "/b.pak");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TrailingSeparatorTest,
+                         ::testing::Values(SeparatorCase{"None", ""}, SeparatorCase{"One", "/"}, SeparatorCase{"Two", "//"}),
+                         test::CaseName());
+
+TEST(AddonListTest, TheRootKeepsItsSeparator) {
+    AddonList list;
+    ASSERT_TRUE(list.set_folder("/"));
+    EXPECT_EQ(list.folder(), "/");
+}
+
+struct BadFolderCase {
+    std::string name;
+    QString path;  // "<temp>" stands for the test's folder
+};
+
+class BadFolderTest : public ::testing::TestWithParam<BadFolderCase> {};
+
+TEST_P(BadFolderTest, FailsAndLeavesTheListAsItWas) {
+    TempFolder dir;
+    const QString shown = dir.make_folder("shown");
+    TempFolder::write_file(shown + "/a.pak", "x");
+    dir.write("plain-file", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(shown));
+    ASSERT_TRUE(list.select("a.pak"));
+
+    QString path = GetParam().path;
+    path.replace("<temp>", dir.path());
+    EXPECT_FALSE(list.set_folder(path));
+    EXPECT_EQ(list.folder(), shown);
+    EXPECT_EQ(list.names(), QStringList({"a.pak"}));
+    EXPECT_EQ(list.selection(), "a.pak");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BadFolderTest,
+                         ::testing::Values(BadFolderCase{"Empty", ""}, BadFolderCase{"Missing", "<temp>/missing"},
+                                           BadFolderCase{"MissingWithSeparator", "<temp>/missing/"},
+                                           BadFolderCase{"AFile", "<temp>/plain-file"}),
+                         test::CaseName());
+
+TEST(AddonListTest, RefreshMatchesTheDiskAndKeepsTheSelectionWhileItsFileIsThere) {
+    TempFolder dir;
+    dir.write("a.pak", "x");
+    dir.write("b.pak", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(dir.path()));
+    ASSERT_TRUE(list.select("b.pak"));
+
+    dir.write("c.pak", "x");
+    list.refresh();
+    EXPECT_EQ(list.names(), QStringList({"a.pak", "b.pak", "c.pak"}));
+    EXPECT_EQ(list.selection(), "b.pak");
+
+    ASSERT_TRUE(QFile::remove(dir.file("b.pak")));
+    list.refresh();
+    EXPECT_EQ(list.names(), QStringList({"a.pak", "c.pak"}));
+    EXPECT_TRUE(list.selection().isEmpty());
+    EXPECT_TRUE(list.selected_path().isEmpty());
+}
+
+TEST(AddonListTest, AFolderThatVanishedListsNothingAndKeepsItsText) {
+    TempFolder dir;
+    const QString games = dir.make_folder("games");
+    TempFolder::write_file(games + "/a.pak", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(games));
+    ASSERT_TRUE(QDir(games).removeRecursively());
+    list.refresh();
+    EXPECT_EQ(list.folder(), games);
+    EXPECT_TRUE(list.names().isEmpty());
+}
+
+TEST(AddonListTest, AnotherFolderDropsTheSelectionAndTheSameFolderKeepsIt) {
+    TempFolder dir;
+    const QString one = dir.make_folder("one");
+    const QString two = dir.make_folder("two");
+    TempFolder::write_file(one + "/a.pak", "x");
+    TempFolder::write_file(two + "/a.pak", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(one));
+    ASSERT_TRUE(list.select("a.pak"));
+    ASSERT_TRUE(list.set_folder(one + "/"));
+    EXPECT_EQ(list.selection(), "a.pak");
+    ASSERT_TRUE(list.set_folder(two));
+    EXPECT_TRUE(list.selection().isEmpty());
+}
+
+TEST(AddonListTest, OnlyAListedNameCanBeSelected) {
+    TempFolder dir;
+    dir.write("Map.pak", "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(dir.path()));
+    EXPECT_FALSE(list.select("map.pak"));
+    EXPECT_FALSE(list.select("../Map.pak"));
+    EXPECT_FALSE(list.select(""));
+    EXPECT_TRUE(list.selection().isEmpty());
+    EXPECT_TRUE(list.select("Map.pak"));
+    EXPECT_EQ(list.selection(), "Map.pak");
+}
+
+}  // namespace
+}  // namespace kitvane

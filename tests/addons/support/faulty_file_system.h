@@ -1,0 +1,43 @@
+#pragma once
+
+#include "addons/file_system.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <utility>
+
+namespace kitvane::test {
+
+// The real file system with single steps made to fail: the n-th call of a step (counted from 1)
+// returns the given error number without doing anything, except that a failing copy may first
+// leave half of the file at its target, as a copy cut off by a full disk would.
+class FaultyFileSystem final : public FileSystem {
+public:
+    enum class Step { Rename, Copy, Remove, Trash };
+
+    void fail(Step step, int call, int error) { faults_[{step, call}] = error; }
+    // A failing copy leaves half of the source's bytes at the target.
+    bool copy_leaves_half = false;
+    // Without it, there is no trash and deletions delete.
+    bool use_trash = false;
+
+    int rename(const QString& from, const QString& to) override;
+    int copy(const QString& from, const QString& to) override;
+    int remove(const QString& path) override;
+    int move_to_trash(const QString& path) override;
+
+    // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>".
+    QStringList calls;
+
+private:
+    // The error for this call of step, or 0 to let it through.
+    int fault(Step step);
+
+    std::map<std::pair<Step, int>, int> faults_;
+    std::map<Step, int> counts_;
+    SystemFileSystem real_;
+};
+
+}  // namespace kitvane::test
