@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <limits>
+
 namespace kitvane {
 
 namespace {
@@ -47,6 +49,9 @@ void MCONSOLE::create_controls() {
     Command3_ = new QPushButton(client_);
     Label1_ = new QLabel(client_);
     aip_ = new QLineEdit(client_);
+    // The info folder text is written back to KVSET.KVD at every change, so the box must hold
+    // whatever that file held, however long (a line edit cuts at 32767 characters otherwise).
+    aip_->setMaxLength(std::numeric_limits<int>::max());
 }
 
 void MCONSOLE::lay_out_controls() {

@@ -222,6 +222,22 @@ private Q_SLOTS:
         QCOMPARE(world_->window->disabled_list().folder(), disabled);
     }
 
+    // The info folder field is written back to KVSET.KVD at each change, so a long text read at
+    // start must reach the file whole after the next keystroke.
+    void a_long_info_folder_survives_start_up_and_typing() {
+        const QString long_folder = QStringLiteral("/") + QString(40000, QLatin1Char('d')) + QStringLiteral("/");
+        QVERIFY(world_->files.write_info_folder(long_folder));
+        QVERIFY(world_->files.write_last_profile(world_->program.file(QStringLiteral("none.KVF"))));
+
+        QVERIFY(!world_->window->load().first_run);
+        auto* field = world_->control<QLineEdit>("aip");
+        QCOMPARE(field->text(), long_folder);
+        field->end(false);
+        QTest::keyClick(field, 'x');
+
+        QCOMPARE(world_->program.read(QStringLiteral("KVSET.KVD")), "\"" + (long_folder + "x").toUtf8() + "\"\r\n");
+    }
+
     // Last: the close asks the program to end, which means nothing outside its event loop.
     void closing_the_main_window_closes_every_other_window() {
         MCONSOLE& window = *world_->window;
