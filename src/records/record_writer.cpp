@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace kitvane {
 
@@ -94,6 +95,18 @@ Status RecordWriter::close() {
     if (!failure_.isEmpty()) {
         file->cancelWriting();
         return Status::failure(failure_);
+    }
+    // QSaveFile::commit() does not notice a write that fails while its buffer is flushed on
+    // closing (a full disk): it would put the empty or cut-off new file in place of the old
+    // one. So the buffer is flushed and the file synced here, and only a file whose every
+    // byte reached the disk is committed.
+    errno = 0;
+    if (!file->flush() || ::fsync(file->handle()) != 0) {
+        const int saved = errno;
+        const QString reason = file->errorString();
+        file->cancelWriting();
+        return Status::failure(saved != 0 ? describe_errno(QStringLiteral("write"), path_, saved)
+                                          : QStringLiteral("Cannot write %1: %2.").arg(path_, reason));
     }
     errno = 0;
     if (!file->commit()) {

@@ -1,6 +1,7 @@
 #include "addons/info_pane.h"
 
 #include "records/open_files.h"
+#include "addons/support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 

@@ -1,0 +1,135 @@
+// Listing a large add-on folder with AddonList against a bare readdir and a case-insensitive
+// sort of the same folder, both measured in every iteration so that the machine's noise falls
+// on both alike.
+#include "addons/addon_list.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 100'000;
+
+// A folder of kFiles empty files with names of mixed case, made once for the whole run.
+QString large_folder() {
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kitvane-bench-listing-XXXXXX"));
+    static const bool made = [] {
+        std::mt19937 random(42);
+        const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_ -";
+        std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+        std::uniform_int_distribution<int> length(6, 24);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        for (int i = 0; i < kFiles; ++i) {
+            std::string name;
+            for (int n = length(random); n > 0; --n)
+                name += letters[pick(random)];
+            name += "-" + std::to_string(i) + ".pak";
+            const std::string path = folder.toStdString() + "/" + name;
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0)
+                throw std::runtime_error("cannot make " + path);
+            ::close(fd);
+        }
+        return true;
+    }();
+    (void)made;
+    return dir.path();
+}
+
+// The baseline: the visible regular files of the folder, sorted without regard to case by
+// the C library.
+std::vector<std::string> bare_listing(const QByteArray& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// One iteration: the bare listing, then a new list shown on the folder (set_folder) and read
+// again (refresh): two listings.
+void BM_SetFolderAndRefresh(benchmark::State& state) {
+    const QString folder = large_folder();
+    const QByteArray encoded = QFile::encodeName(folder);
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto names = bare_listing(encoded);
+        benchmark::DoNotOptimize(names);
+        const auto t1 = Clock::now();
+        kitvane::AddonList list;
+        const auto t2 = Clock::now();
+        (void)list.set_folder(folder);
+        list.refresh();
+        benchmark::DoNotOptimize(list.names().size());
+        const auto t3 = Clock::now();
+        if (names.size() != std::size_t(list.names().size()))
+            state.SkipWithError("the two listings differ");
+        baseline += seconds(t1 - t0);
+        measured += seconds(t3 - t2);
+        state.SetIterationTime(seconds(t3 - t2));
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = 1000 * baseline / n;
+    state.counters["kitvane_ms"] = 1000 * measured / n;
+    // set_folder plus refresh against one bare listing.
+    state.counters["ratio"] = measured / baseline;
+    // The same per listing: (set_folder plus refresh) / 2 against one bare listing.
+    state.counters["ratio_per_listing"] = measured / 2 / baseline;
+}
+BENCHMARK(BM_SetFolderAndRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One listing alone (refresh of a list already on the folder) against the bare listing.
+void BM_Refresh(benchmark::State& state) {
+    const QString folder = large_folder();
+    const QByteArray encoded = QFile::encodeName(folder);
+    kitvane::AddonList list;
+    (void)list.set_folder(folder);
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto names = bare_listing(encoded);
+        benchmark::DoNotOptimize(names);
+        const auto t1 = Clock::now();
+        list.refresh();
+        benchmark::DoNotOptimize(list.names().size());
+        const auto t2 = Clock::now();
+        baseline += seconds(t1 - t0);
+        measured += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t2 - t1));
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = 1000 * baseline / n;
+    state.counters["kitvane_ms"] = 1000 * measured / n;
+    state.counters["ratio"] = measured / baseline;
+}
+BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace

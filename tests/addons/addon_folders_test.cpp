@@ -1,0 +1,333 @@
+#include "addons/addon_folders.h"
+#include "addons/support/faulty_file_system.h"
+#include "addons/support/recording_message_boxes.h"
+#include "addons/support/scoped_env.h"
+#include "sysinfo/support/fake_starter.h"
+
+#include "addons/support/print_qt.h"
+#include "support/case_name.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+
+namespace kitvane {
+namespace {
+
+using test::FaultyFileSystem;
+using test::TempFolder;
+using Step = FaultyFileSystem::Step;
+
+// Every entry under a folder, with its contents, so that a test can tell that nothing else
+// was touched.
+QStringList snapshot(const QString& root) {
+    QStringList entries;
+    QDir dir(root);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                    QDir::Name)) {
+        if (info.isDir() && !info.isSymLink()) {
+            const QStringList inner = snapshot(info.filePath());
+            if (inner.isEmpty())
+                entries << info.fileName() + "/";
+            for (const QString& entry : inner)
+                entries << info.fileName() + "/" + entry;
+        } else {
+            entries << info.fileName() + "=" + QString::fromUtf8(TempFolder::read_file(info.filePath()));
+        }
+    }
+    return entries;
+}
+
+class AddonFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        active_folder = dir.make_folder("game/maps");
+        disabled_folder = dir.make_folder("disabled");
+        settings.set(SettingsField::DisabledPath, disabled_folder);
+        ASSERT_TRUE(active.set_folder(active_folder));
+        ASSERT_TRUE(disabled.set_folder(disabled_folder));
+    }
+    void put(const QString& folder, const QString& name, const QByteArray& bytes) {
+        TempFolder::write_file(folder + "/" + name, bytes);
+        active.refresh();
+        disabled.refresh();
+    }
+
+    TempFolder dir;
+    QString active_folder, disabled_folder;
+    AddonList active, disabled;
+    Settings settings;
+    test::RecordingMessageBoxes boxes;
+    test::FakeStarter starter;
+    FaultyFileSystem fs;
+    AddonFolders folders{active, disabled, settings, boxes, starter, fs};
+};
+
+TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDisabledOne) {
+    put(active_folder, "map.pak", "old");
+    put(disabled_folder, "map.pak", "new");
+    put(disabled_folder, "other.pak", "other");
+    ASSERT_TRUE(disabled.select("map.pak"));
+
+    folders.activate();
+
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+    EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak"), "new");
+    EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
+    EXPECT_EQ(disabled.names(), QStringList({"other.pak"}));
+    EXPECT_EQ(active.names(), QStringList({"map.pak"}));
+    EXPECT_EQ(fs.calls, QStringList({"rename " + disabled_folder + "/map.pak " + active_folder + "/map.pak"}));
+}
+
+TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {
+    put(active_folder, "map.pak", "on");
+    ASSERT_TRUE(active.select("map.pak"));
+    folders.unactivate();
+    EXPECT_TRUE(boxes.errors.isEmpty());
+    EXPECT_EQ(TempFolder::read_file(disabled_folder + "/map.pak"), "on");
+    EXPECT_TRUE(active.names().isEmpty());
+    EXPECT_EQ(disabled.names(), QStringList({"map.pak"}));
+}
+
+struct NoSelectionCase {
+    std::string name;
+    void (AddonFolders::*operation)();
+    bool asks;
+};
+
+class NoSelectionTest : public AddonFoldersTest, public ::testing::WithParamInterface<NoSelectionCase> {};
+
+TEST_P(NoSelectionTest, TouchesNoFileAndReportsTheFailure) {
+    put(active_folder, "a.pak", "a");
+    put(disabled_folder, "d.pak", "d");
+    const QStringList before = snapshot(dir.path());
+
+    (folders.*GetParam().operation)();
+
+    EXPECT_EQ(boxes.errors.size(), 1);
+    EXPECT_EQ(boxes.questions.size(), GetParam().asks ? 1 : 0);
+    EXPECT_TRUE(fs.calls.isEmpty());
+    EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, NoSelectionTest,
+                         ::testing::Values(NoSelectionCase{"Activate", &AddonFolders::activate, false},
+                                           NoSelectionCase{"Unactivate", &AddonFolders::unactivate, false},
+                                           NoSelectionCase{"DeleteDisabled", &AddonFolders::delete_disabled, true},
+                                           NoSelectionCase{"DeleteActive", &AddonFolders::delete_active, true}),
+                         test::CaseName());
+
+struct AnswerCase {
+    std::string name;
+    bool answer;
+};
+
+class DeleteAnswerTest : public AddonFoldersTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(DeleteAnswerTest, DeletesTheDisabledAddOnWhateverTheAnswer) {
+    put(disabled_folder, "map.pak", "d");
+    put(active_folder, "map.pak", "a");
+    ASSERT_TRUE(disabled.select("map.pak"));
+    boxes.answer = GetParam().answer;
+
+    folders.delete_disabled();
+
+    ASSERT_EQ(boxes.questions.size(), 1);
+    EXPECT_EQ(boxes.questions[0].title, "Add TO Deleted Addons list?");
+    EXPECT_EQ(boxes.questions[0].text,
+              "Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon you may find this "
+              "feature useful because if you ever try to enable this addon again, Kitvane will warn you you have already "
+              "tried this addon.");
+    EXPECT_TRUE(boxes.errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
+    EXPECT_TRUE(disabled.names().isEmpty());
+    EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak"), "a");
+    EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/map.pak=a"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteAnswerTest,
+                         ::testing::Values(AnswerCase{"Yes", true}, AnswerCase{"No", false}), test::CaseName());
+
+TEST_F(AddonFoldersTest, DeleteActiveDeletesTheSelectedActiveAddOn) {
+    put(active_folder, "map.pak", "a");
+    ASSERT_TRUE(active.select("map.pak"));
+    folders.delete_active();
+    EXPECT_TRUE(boxes.errors.isEmpty());
+    EXPECT_FALSE(QFile::exists(active_folder + "/map.pak"));
+    EXPECT_TRUE(active.names().isEmpty());
+}
+
+// Something changed on the disk after the lists were read: the operation fails with the
+// generic box, no add-on is lost, and the lists stay as they were.
+struct StaleCase {
+    std::string name;
+    std::function<void(const QString& disabled, const QString& active)> change;
+    void (AddonFolders::*operation)();
+    QString message;  // "<d>" and "<a>" stand for the two folders
+    QStringList expected_files;
+};
+
+class StaleListTest : public AddonFoldersTest, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(StaleListTest, FailsWithTheFileNamedAndLosesNothing) {
+    put(disabled_folder, "map.pak", "d");
+    put(active_folder, "keep.pak", "k");
+    ASSERT_TRUE(disabled.select("map.pak"));
+    const QStringList disabled_names = disabled.names();
+    const QStringList active_names = active.names();
+
+    GetParam().change(disabled_folder, active_folder);
+    (folders.*GetParam().operation)();
+
+    ASSERT_EQ(boxes.errors.size(), 1);
+    EXPECT_EQ(boxes.errors[0], QString(GetParam().message).replace("<d>", disabled_folder).replace("<a>", active_folder));
+    EXPECT_EQ(disabled.names(), disabled_names);
+    EXPECT_EQ(active.names(), active_names);
+    EXPECT_EQ(snapshot(dir.path()), GetParam().expected_files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaleListTest,
+    ::testing::Values(
+        StaleCase{"SourceGoneBeforeActivate", [](const QString& d, const QString&) { QFile::remove(d + "/map.pak"); },
+                  &AddonFolders::activate, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
+        StaleCase{"SourceGoneBeforeDelete", [](const QString& d, const QString&) { QFile::remove(d + "/map.pak"); },
+                  &AddonFolders::delete_disabled, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
+        StaleCase{"ActiveFolderGone", [](const QString&, const QString& a) { QDir(a).removeRecursively(); },
+                  &AddonFolders::activate,
+                  "Cannot move <d>/map.pak to <a>/map.pak: the folder <a> does not exist.",
+                  {"disabled/map.pak=d", "game/"}},
+        StaleCase{"TargetIsAFolder", [](const QString&, const QString& a) { QDir(a).mkdir("map.pak"); },
+                  &AddonFolders::activate, "Cannot move <d>/map.pak to <a>/map.pak: <a>/map.pak is a folder, not a file.",
+                  {"disabled/map.pak=d", "game/maps/keep.pak=k", "game/maps/map.pak/"}},
+        StaleCase{"SourceReplacedByAFolder",
+                  [](const QString& d, const QString&) {
+                      QFile::remove(d + "/map.pak");
+                      QDir(d).mkdir("map.pak");
+                  },
+                  &AddonFolders::activate, "Cannot move <d>/map.pak: it is a folder, not a file.",
+                  {"disabled/map.pak/", "game/maps/keep.pak=k"}}),
+    test::CaseName());
+
+TEST_F(AddonFoldersTest, AFailedDeleteOfTheSourceLeavesTheFileInBothFolders) {
+    put(disabled_folder, "map.pak", "d");
+    ASSERT_TRUE(disabled.select("map.pak"));
+    fs.fail(Step::Rename, 1, EXDEV);
+    fs.fail(Step::Remove, 1, EACCES);
+    folders.activate();
+    ASSERT_EQ(boxes.errors.size(), 1);
+    EXPECT_EQ(boxes.errors[0], QString("Copied %1/map.pak to %2/map.pak, but cannot delete %1/map.pak: permission denied. "
+                                       "The file is now in both folders.")
+                                   .arg(disabled_folder, active_folder));
+    EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/map.pak=d", "game/maps/map.pak=d"}));
+}
+
+class OddNameTest : public AddonFoldersTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(OddNameTest, IsMovedAndDeletedLikeAnyOther) {
+    const QString name = QString::fromStdString(GetParam().name == "Space"         ? "my map.pak"
+                                                : GetParam().name == "Backslash"   ? "a\\..\\..\\b.pak"
+                                                : GetParam().name == "Quotes"      ? "say \"hi\" it's.pak"
+                                                : GetParam().name == "LeadingDash" ? "-rf"
+                                                : GetParam().name == "Shell"       ? "$(touch x);`y`|z*.pak"
+                                                                                   : "\xc3\xbc\x62\x65r \xe6\x97\xa5.pak");
+    put(disabled_folder, name, "contents");
+    ASSERT_TRUE(disabled.select(name));
+    folders.activate();
+    EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/" + name + "=contents"}));
+    ASSERT_TRUE(active.select(name));
+    folders.unactivate();
+    EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/" + name + "=contents", "game/maps/"}));
+    ASSERT_TRUE(disabled.select(name));
+    folders.delete_disabled();
+    EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/"}));
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OddNameTest,
+                         ::testing::Values(AnswerCase{"Space", true}, AnswerCase{"Backslash", true}, AnswerCase{"Quotes", true},
+                                           AnswerCase{"LeadingDash", true}, AnswerCase{"Shell", true},
+                                           AnswerCase{"NonAscii", true}),
+                         test::CaseName());
+
+TEST_F(AddonFoldersTest, ShowTypeFoldersSetsBothListsAndKeepsAListWhoseFolderIsMissing) {
+    const QString other = dir.make_folder("other");
+    settings.set(SettingsField::Type2Folder, other + "/");
+    settings.set(SettingsField::Type3Folder, dir.path() + "/missing");
+    folders.show_type_folders(2);
+    EXPECT_EQ(active.folder(), other);
+    EXPECT_EQ(disabled.folder(), disabled_folder);
+    folders.show_type_folders(3);
+    EXPECT_EQ(active.folder(), other);
+    EXPECT_TRUE(boxes.errors.isEmpty());
+}
+
+struct LaunchCase {
+    std::string name;
+    QString application_path;  // "<temp>" stands for the test's folder
+    bool make_file;            // make the file <temp>/My Game/game.sh
+    Status start_answer;
+    std::optional<QString> program;  // what is started, if anything
+    QStringList arguments;
+    QString error;
+};
+
+class LaunchTest : public AddonFoldersTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchTest, StartsTheGameWithoutAShellOrReports) {
+    const LaunchCase& c = GetParam();
+    const auto fill = [&](QString text) { return text.replace("<temp>", dir.path()); };
+    if (c.make_file)
+        TempFolder::write_file(dir.make_folder("My Game") + "/game.sh", "#!/bin/sh\n");
+    settings.set(SettingsField::ApplicationPath, fill(c.application_path));
+    starter.answer = c.start_answer;
+
+    folders.launch_game();
+
+    if (c.program) {
+        ASSERT_EQ(starter.started.size(), 1);
+        EXPECT_EQ(starter.started[0].program, fill(*c.program));
+        EXPECT_EQ(starter.started[0].arguments, c.arguments);
+        EXPECT_EQ(starter.started[0].style, WindowStyle::Minimized);
+    } else {
+        EXPECT_TRUE(starter.started.isEmpty());
+    }
+    if (c.error.isEmpty())
+        EXPECT_TRUE(boxes.errors.isEmpty());
+    else
+        EXPECT_EQ(boxes.errors, QList<QString>({fill(c.error)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LaunchTest,
+    ::testing::Values(
+        LaunchCase{"Empty", "", false, Status::success(), std::nullopt, {},
+                   "Cannot start the game: no application path is set (Setup)."},
+        LaunchCase{"Blank", "   ", false, Status::success(), std::nullopt, {},
+                   "Cannot start the game: no application path is set (Setup)."},
+        LaunchCase{"ExistingFileWithSpaces", "<temp>/My Game/game.sh", true, Status::success(), "<temp>/My Game/game.sh", {}, ""},
+        LaunchCase{"CommandLineWithQuotes", "\"<temp>/My Game/game.sh\" -fast \"two words\"", true, Status::success(),
+                   "<temp>/My Game/game.sh", {"-fast", "two words"}, ""},
+        LaunchCase{"CommandLineWithoutQuotes", "game -w; rm x", false, Status::success(), "game", {"-w;", "rm", "x"}, ""},
+        LaunchCase{"StartFails", "<temp>/nothing.exe", false, Status::failure("The program could not start."),
+                   "<temp>/nothing.exe", {}, "The program could not start."}),
+    test::CaseName());
+
+TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderRunsByItsFullName) {
+    TempFolder::write_file(dir.file("game"), "#!/bin/sh\n");
+    const test::ScopedWorkingFolder cwd(dir.path());
+    settings.set(SettingsField::ApplicationPath, "game");
+    folders.launch_game();
+    ASSERT_EQ(starter.started.size(), 1);
+    EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("game"));
+    EXPECT_TRUE(starter.started[0].arguments.isEmpty());
+}
+
+}  // namespace
+}  // namespace kitvane
