@@ -16,14 +16,14 @@ namespace kitvane {
 
 namespace {
 
-char16_t fold(char16_t c) {
+inline char16_t fold(char16_t c) {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
     return QChar::toCaseFolded(c);
 }
 
 // Negative, zero or positive as a is before, equal to or after b without regard to case.
-int compare_folded(const QString& a, const QString& b) {
+inline int compare_folded(const QString& a, const QString& b) {
     const QChar* pa = a.constData();
     const QChar* pb = b.constData();
     const qsizetype n = std::min(a.size(), b.size());
@@ -78,7 +78,8 @@ QStringList list_addon_files(const QString& folder) {
             names.push_back(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), addon_name_less);
+    // Through a lambda, so that the comparison is inlined into the sort.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return addon_name_less(a, b); });
     return names;
 }
 
