@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,9 +79,38 @@ QStringList list_addon_files(const QString& folder) {
             names.push_back(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
-    // Through a lambda, so that the comparison is inlined into the sort.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return addon_name_less(a, b); });
+    sort_addon_names(names);
     return names;
+}
+
+void sort_addon_names(QStringList& names) {
+    // The names are sorted through small keys held side by side: the first four case-folded
+    // characters packed into one number, which orders two names as addon_name_less does unless
+    // the keys are equal. Only then are the names themselves compared; this spares most of the
+    // reads of names scattered over memory.
+    struct Key {
+        quint64 prefix;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        quint64 prefix = 0;
+        for (qsizetype c = 0; c < 4; ++c)
+            prefix = (prefix << 16) | (c < name.size() ? fold(name.at(c).unicode()) : 0);
+        keys.push_back({prefix, i});
+    }
+    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return addon_name_less(names.at(a.index), names.at(b.index));
+    });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const Key& key : keys)
+        sorted.push_back(std::move(names[key.index]));
+    names = std::move(sorted);
 }
 
 AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) { names_ = list_addon_files(folder_); }

@@ -65,4 +65,7 @@ QStringList list_addon_files(const QString& folder);
 // Orders two names without regard to case; names equal but for case by their characters.
 bool addon_name_less(const QString& a, const QString& b);
 
+// Sorts names in the order of addon_name_less.
+void sort_addon_names(QStringList& names);
+
 }  // namespace kitvane

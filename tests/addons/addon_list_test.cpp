@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kitvane {
 namespace {
 
@@ -194,6 +196,26 @@ TEST(AddonListTest, OnlyAListedNameCanBeSelected) {
     EXPECT_TRUE(list.selection().isEmpty());
     EXPECT_TRUE(list.select("Map.pak"));
     EXPECT_EQ(list.selection(), "Map.pak");
+}
+
+TEST(AddonListTest, SortingAgreesWithTheComparisonOfTwoNames) {
+    // Names that share long beginnings, differ only in case, are prefixes of one another, or
+    // hold characters beyond ASCII, in a scrambled order.
+    QStringList names;
+    const QStringList stems = {"map", "MAP", "Map_", "mapa", "ma", "m", "\u00c4rger", "\u00e4rger", "\u03a3\u03c3", "zz", "-x", "_"};
+    for (const QString& a : stems)
+        for (const QString& b : stems)
+            names << a + b;
+    names.removeDuplicates();
+    std::reverse(names.begin(), names.end());
+    std::rotate(names.begin(), names.begin() + names.size() / 3, names.end());
+
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), addon_name_less);
+    sort_addon_names(names);
+    EXPECT_EQ(names, expected);
+    for (qsizetype i = 1; i < names.size(); ++i)
+        EXPECT_TRUE(addon_name_less(names[i - 1], names[i])) << names[i - 1].toStdString() << " " << names[i].toStdString();
 }
 
 }  // namespace
