@@ -105,7 +105,7 @@ void BM_SetFolderAndRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFolderAndRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// One listing alone (refresh of a list already on the folder) against the bare listing.
+// A refresh of a list already on the unchanged folder against the bare listing.
 void BM_Refresh(benchmark::State& state) {
     const QString folder = large_folder();
     const QByteArray encoded = QFile::encodeName(folder);
@@ -131,5 +131,44 @@ void BM_Refresh(benchmark::State& state) {
     state.counters["ratio"] = measured / baseline;
 }
 BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A refresh after one file of the folder was added or removed, which reads and sorts the
+// whole folder again, against the bare listing.
+void BM_RefreshAfterAChange(benchmark::State& state) {
+    const QString folder = large_folder();
+    const QByteArray encoded = QFile::encodeName(folder);
+    const QByteArray extra = QFile::encodeName(folder + QStringLiteral("/Extra added.pak"));
+    kitvane::AddonList list;
+    (void)list.set_folder(folder);
+    double baseline = 0;
+    double measured = 0;
+    bool added = false;
+    for (auto _ : state) {
+        if (added)
+            ::unlink(extra.constData());
+        else
+            ::close(::open(extra.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        added = !added;
+        const auto t0 = Clock::now();
+        auto names = bare_listing(encoded);
+        benchmark::DoNotOptimize(names);
+        const auto t1 = Clock::now();
+        list.refresh();
+        benchmark::DoNotOptimize(list.names().size());
+        const auto t2 = Clock::now();
+        if (names.size() != std::size_t(list.names().size()))
+            state.SkipWithError("the two listings differ");
+        baseline += seconds(t1 - t0);
+        measured += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t2 - t1));
+    }
+    if (added)
+        ::unlink(extra.constData());
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = 1000 * baseline / n;
+    state.counters["kitvane_ms"] = 1000 * measured / n;
+    state.counters["ratio"] = measured / baseline;
+}
+BENCHMARK(BM_RefreshAfterAChange)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

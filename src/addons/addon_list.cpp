@@ -66,22 +66,43 @@ bool addon_name_less(const QString& a, const QString& b) {
     return a < b;
 }
 
-QStringList list_addon_files(const QString& folder) {
-    QStringList names;
+namespace {
+
+// The listed names of a folder in the folder's own order, as their bytes each ended by a zero
+// byte; nothing when the folder cannot be read. The list of names follows from these bytes
+// alone, so equal bytes mean an equal list.
+QByteArray read_listed_names(const QString& folder) {
+    QByteArray listed;
     if (folder.isEmpty())
-        return names;
+        return listed;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return names;
+        return listed;
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (is_listed_file(fd, entry))
-            names.push_back(QFile::decodeName(entry->d_name));
+        if (is_listed_file(fd, entry)) {
+            listed.append(entry->d_name);
+            listed.append('\0');
+        }
     }
     ::closedir(dir);
+    return listed;
+}
+
+QStringList names_of(const QByteArray& listed) {
+    QStringList names;
+    for (qsizetype start = 0; start < listed.size();) {
+        const qsizetype end = listed.indexOf('\0', start);
+        names.push_back(QFile::decodeName(listed.sliced(start, end - start)));
+        start = end + 1;
+    }
     sort_addon_names(names);
     return names;
 }
+
+}  // namespace
+
+QStringList list_addon_files(const QString& folder) { return names_of(read_listed_names(folder)); }
 
 void sort_addon_names(QStringList& names) {
     // The names are sorted through small keys held side by side: the first four case-folded
@@ -113,7 +134,10 @@ void sort_addon_names(QStringList& names) {
     names = std::move(sorted);
 }
 
-AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) { names_ = list_addon_files(folder_); }
+AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) {
+    listed_ = read_listed_names(folder_);
+    names_ = names_of(listed_);
+}
 
 QString AddonList::selected_path() const { return selection_.isEmpty() ? QString() : join_path(folder_, selection_); }
 
@@ -138,14 +162,19 @@ Status AddonList::set_folder(const QString& path) {
         return Status::success();
     }
     folder_ = folder;
-    names_ = list_addon_files(folder_);
+    listed_ = read_listed_names(folder_);
+    names_ = names_of(listed_);
     set_selection(QString());
     Q_EMIT changed();
     return Status::success();
 }
 
 void AddonList::refresh() {
-    QStringList names = list_addon_files(folder_);
+    QByteArray listed = read_listed_names(folder_);
+    if (listed == listed_)
+        return;  // the same files as last read: the names and the selection stand
+    QStringList names = names_of(listed);
+    listed_ = std::move(listed);
     const bool keep = !selection_.isEmpty() && std::binary_search(names.cbegin(), names.cend(), selection_, addon_name_less);
     const bool differ = names != names_;
     names_ = std::move(names);

@@ -2,6 +2,7 @@
 
 #include "platform/status.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,7 @@ private:
     void set_selection(const QString& name);
 
     QString folder_;
+    QByteArray listed_;  // the names as last read from the folder, which names_ holds sorted
     QStringList names_;
     QString selection_;
 };

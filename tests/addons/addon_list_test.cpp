@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace kitvane {
 namespace {
@@ -157,6 +158,55 @@ TEST(AddonListTest, RefreshMatchesTheDiskAndKeepsTheSelectionWhileItsFileIsThere
     EXPECT_TRUE(list.selection().isEmpty());
     EXPECT_TRUE(list.selected_path().isEmpty());
 }
+
+struct ChangeCase {
+    std::string name;
+    std::function<void(const TempFolder&)> change;
+    QStringList expected;
+};
+
+class RefreshChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(RefreshChangeTest, SeesEveryChangeOfTheListedFiles) {
+    TempFolder dir;
+    const QString games = dir.make_folder("games");
+    TempFolder::write_file(games + "/a.pak", "x");
+    TempFolder::write_file(games + "/b.pak", "x");
+    dir.write("target.pak", "x");
+    dir.make_folder("target-folder");
+    ASSERT_TRUE(QFile::link(dir.file("target.pak"), games + "/link.pak"));
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(games));
+    ASSERT_EQ(list.names(), QStringList({"a.pak", "b.pak", "link.pak"}));
+
+    GetParam().change(dir);
+    list.refresh();
+    EXPECT_EQ(list.names(), GetParam().expected);
+    list.refresh();
+    EXPECT_EQ(list.names(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RefreshChangeTest,
+    ::testing::Values(
+        ChangeCase{"Nothing", [](const TempFolder&) {}, {"a.pak", "b.pak", "link.pak"}},
+        ChangeCase{"FileRenamed", [](const TempFolder& d) { QFile::rename(d.file("games/a.pak"), d.file("games/A2.pak")); },
+                   {"A2.pak", "b.pak", "link.pak"}},
+        ChangeCase{"FileReplacedByAFolder",
+                   [](const TempFolder& d) {
+                       QFile::remove(d.file("games/b.pak"));
+                       d.make_folder("games/b.pak");
+                   },
+                   {"a.pak", "link.pak"}},
+        ChangeCase{"LinkTurnedToAFolder",
+                   [](const TempFolder& d) {
+                       QFile::remove(d.file("games/link.pak"));
+                       QFile::link(d.file("target-folder"), d.file("games/link.pak"));
+                   },
+                   {"a.pak", "b.pak"}},
+        ChangeCase{"FileHidden", [](const TempFolder& d) { QFile::rename(d.file("games/a.pak"), d.file("games/.a.pak")); },
+                   {"b.pak", "link.pak"}}),
+    test::CaseName());
 
 TEST(AddonListTest, AFolderThatVanishedListsNothingAndKeepsItsText) {
     TempFolder dir;
