@@ -1,7 +1,7 @@
 #pragma once
 
 #include "addons/addon_list.h"
-#include "addons/file_system.h"
+#include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/program_starter.h"
 #include "settings/settings.h"

@@ -1,5 +1,6 @@
 #include "addons/addon_list.h"
 
+#include "platform/folder_listing.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -8,10 +9,6 @@
 
 #include <algorithm>
 #include <vector>
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace kitvane {
 
@@ -41,22 +38,6 @@ inline int compare_folded(const QString& a, const QString& b) {
     return 0;
 }
 
-bool is_listed_file(int folder_fd, const dirent* entry) {
-    if (entry->d_name[0] == '.')
-        return false;  // hidden, and the folder itself and its parent
-    switch (entry->d_type) {
-    case DT_REG:
-        return true;
-    case DT_LNK:
-    case DT_UNKNOWN: {
-        struct stat info {};
-        return ::fstatat(folder_fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-    }
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 bool addon_name_less(const QString& a, const QString& b) {
@@ -67,27 +48,6 @@ bool addon_name_less(const QString& a, const QString& b) {
 }
 
 namespace {
-
-// The listed names of a folder in the folder's own order, as their bytes each ended by a zero
-// byte; nothing when the folder cannot be read. The list of names follows from these bytes
-// alone, so equal bytes mean an equal list.
-QByteArray read_listed_names(const QString& folder) {
-    QByteArray listed;
-    if (folder.isEmpty())
-        return listed;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return listed;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (is_listed_file(fd, entry)) {
-            listed.append(entry->d_name);
-            listed.append('\0');
-        }
-    }
-    ::closedir(dir);
-    return listed;
-}
 
 QStringList names_of(const QByteArray& listed) {
     QStringList names;
@@ -102,7 +62,7 @@ QStringList names_of(const QByteArray& listed) {
 
 }  // namespace
 
-QStringList list_addon_files(const QString& folder) { return names_of(read_listed_names(folder)); }
+QStringList list_addon_files(const QString& folder) { return names_of(read_file_names(folder)); }
 
 void sort_addon_names(QStringList& names) {
     // The names are sorted through small keys held side by side: the first four case-folded
@@ -135,7 +95,7 @@ void sort_addon_names(QStringList& names) {
 }
 
 AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) {
-    listed_ = read_listed_names(folder_);
+    listed_ = read_file_names(folder_);
     names_ = names_of(listed_);
 }
 
@@ -162,7 +122,7 @@ Status AddonList::set_folder(const QString& path) {
         return Status::success();
     }
     folder_ = folder;
-    listed_ = read_listed_names(folder_);
+    listed_ = read_file_names(folder_);
     names_ = names_of(listed_);
     set_selection(QString());
     Q_EMIT changed();
@@ -170,7 +130,7 @@ Status AddonList::set_folder(const QString& path) {
 }
 
 void AddonList::refresh() {
-    QByteArray listed = read_listed_names(folder_);
+    QByteArray listed = read_file_names(folder_);
     if (listed == listed_)
         return;  // the same files as last read: the names and the selection stand
     QStringList names = names_of(listed);

@@ -8,25 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace kitvane {
 
 namespace {
-
-struct FileState {
-    bool exists = false;
-    bool is_dir = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-FileState state_of(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return {};
-    return {true, S_ISDIR(info.st_mode), info.st_dev, info.st_ino};
-}
 
 QString folder_of(const QString& path) { return QFileInfo(path).absolutePath(); }
 
@@ -126,7 +111,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
             QStringLiteral("Cannot move %1 to %2: %2 is a folder, not a file.").arg(source, target));
         return result;
     }
-    if (to.exists && to.device == from.device && to.inode == from.inode) {
+    if (to.same_file_as(from)) {
         result.placed = true;  // the same file under two names: nothing to move
         return result;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addons/file_system.h"
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 #include <QString>

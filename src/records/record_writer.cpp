@@ -4,11 +4,12 @@
 #include "records/open_files.h"
 #include "records/text_codec.h"
 
+#include "platform/durable_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace kitvane {
 
@@ -101,11 +102,12 @@ Status RecordWriter::close() {
     // one. So the buffer is flushed and the file synced here, and only a file whose every
     // byte reached the disk is committed.
     errno = 0;
-    if (!file->flush() || ::fsync(file->handle()) != 0) {
-        const int saved = errno;
+    const bool flushed = file->flush();
+    const int sync_error = flushed ? sync_to_disk(file->handle()) : errno;
+    if (!flushed || sync_error != 0) {
         const QString reason = file->errorString();
         file->cancelWriting();
-        return Status::failure(saved != 0 ? describe_errno(QStringLiteral("write"), path_, saved)
+        return Status::failure(sync_error != 0 ? describe_errno(QStringLiteral("write"), path_, sync_error)
                                           : QStringLiteral("Cannot write %1: %2.").arg(path_, reason));
     }
     errno = 0;

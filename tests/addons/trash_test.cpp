@@ -1,4 +1,4 @@
-#include "addons/file_system.h"
+#include "platform/file_system.h"
 #include "addons/move_file.h"
 #include "addons/support/scoped_env.h"
 

@@ -35,6 +35,20 @@ public:
     static SystemFileSystem& instance();
 };
 
+// What a path names: whether anything is there, whether that is a folder, and which file it is.
+struct FileState {
+    bool exists = false;
+    bool is_dir = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    // Whether both name one and the same existing file (two names of one file, say).
+    bool same_file_as(const FileState& other) const {
+        return exists && other.exists && device == other.device && inode == other.inode;
+    }
+};
+FileState state_of(const QString& path);
+
 // Whether a place QFile::moveToTrash reported is really inside a trash folder:
 // an absolute path ".../Trash/files/<name>", ".../.Trash/<uid>/files/<name>" or
 // ".../.Trash-<uid>/files/<name>".

@@ -1,4 +1,4 @@
-#include "addons/file_system.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +131,13 @@ int SystemFileSystem::move_to_trash(const QString& path) {
 SystemFileSystem& SystemFileSystem::instance() {
     static SystemFileSystem fs;
     return fs;
+}
+
+FileState state_of(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, S_ISDIR(info.st_mode), quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 bool is_trash_place(const QString& path_in_trash) {

@@ -1,0 +1,49 @@
+#include "platform/folder_listing.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace kitvane {
+
+namespace {
+
+bool is_listed_file(int folder_fd, const dirent* entry) {
+    if (entry->d_name[0] == '.')
+        return false;  // hidden, and the folder itself and its parent
+    switch (entry->d_type) {
+    case DT_REG:
+        return true;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat info {};
+        return ::fstatat(folder_fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QByteArray read_file_names(const QString& folder) {
+    QByteArray listed;
+    if (folder.isEmpty())
+        return listed;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return listed;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (is_listed_file(fd, entry)) {
+            listed.append(entry->d_name);
+            listed.append('\0');
+        }
+    }
+    ::closedir(dir);
+    return listed;
+}
+
+}  // namespace kitvane

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kitvane {
+
+// The names of the regular files directly in `folder` (a link counts when it leads to a regular
+// file), in the folder's own order, each as its bytes ended by a zero byte. Hidden files (names
+// starting with a dot) and subfolders are left out. Empty when the folder cannot be read.
+// Equal bytes mean an equal set of names, which lets a caller skip work on an unchanged folder.
+QByteArray read_file_names(const QString& folder);
+
+}  // namespace kitvane
