@@ -20,15 +20,7 @@ const QString kInfoSuffix = QStringLiteral(".ADF");
 std::optional<std::vector<RecordValue>> read_info(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
-    RecordReader reader;
-    if (!reader.open(path))
-        return std::nullopt;
-    std::vector<RecordValue> values;
-    const Status read = reader.read(2, values);
-    reader.close();
-    if (!read)
-        return std::nullopt;
-    return values;
+    return read_record_file(path, 2);
 }
 
 // The stored rating, when it is a whole number from 1 to 100.

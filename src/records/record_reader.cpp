@@ -235,4 +235,16 @@ Status RecordReader::read(int n, std::vector<RecordValue>& values) {
     return Status::success();
 }
 
+std::optional<std::vector<RecordValue>> read_record_file(const QString& path, int n) {
+    RecordReader reader;
+    if (!reader.open(path))
+        return std::nullopt;
+    std::vector<RecordValue> values;
+    const Status read = reader.read(n, values);
+    reader.close();
+    if (!read)
+        return std::nullopt;
+    return values;
+}
+
 }  // namespace kitvane

@@ -53,6 +53,10 @@ private:
     qsizetype pos_ = 0;
 };
 
+// Opens the file at `path`, reads its first n values and closes it again: the values, or nothing
+// when the file cannot be opened or ends first.
+std::optional<std::vector<RecordValue>> read_record_file(const QString& path, int n);
+
 // Parses the collected characters of an unquoted field: #yyyy-mm-dd# gives a Date, a decimal
 // number gives a number, anything else a Text.
 RecordValue classify_bare_field(const QByteArray& bytes);

@@ -11,15 +11,10 @@ namespace {
 
 // The profile path from KitvaneUSRD.Dat, or nothing when the file cannot be read.
 std::optional<QString> read_last_profile(const ProgramFiles& files) {
-    RecordReader reader;
-    if (!reader.open(files.last_profile_file()))
+    const std::optional<std::vector<RecordValue>> values = read_record_file(files.last_profile_file(), 2);
+    if (!values)
         return std::nullopt;
-    std::vector<RecordValue> values;
-    const Status read = reader.read(2, values);
-    reader.close();
-    if (!read)
-        return std::nullopt;
-    return values[1].as_text();
+    return values->at(1).as_text();
 }
 
 QString read_info_folder(const ProgramFiles& files) {
