@@ -2,6 +2,7 @@
 // activate() makes between reading the selection and refreshing the two lists. Both sizes are
 // moved in every iteration, so that the machine's noise falls on both alike.
 #include "addons/move_file.h"
+#include "ratio.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +71,7 @@ void BM_ActivateLargeAgainstSmall(benchmark::State& state) {
         large += seconds(t2 - t1);
         state.SetIterationTime(seconds(t2 - t1));
     }
-    const double n = double(state.iterations());
-    state.counters["small_us"] = 1e6 * small / n;
-    state.counters["large_us"] = 1e6 * large / n;
-    state.counters["ratio"] = large / small;
+    kitvane::bench::report_ratio(state, {"small_us", small}, {"large_us", large}, 1e6);
 }
 BENCHMARK(BM_ActivateLargeAgainstSmall)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 

@@ -2,6 +2,7 @@
 // sort of the same folder, both measured in every iteration so that the machine's noise falls
 // on both alike.
 #include "addons/addon_list.h"
+#include "ratio.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -95,11 +96,8 @@ void BM_SetFolderAndRefresh(benchmark::State& state) {
         measured += seconds(t3 - t2);
         state.SetIterationTime(seconds(t3 - t2));
     }
-    const double n = double(state.iterations());
-    state.counters["bare_ms"] = 1000 * baseline / n;
-    state.counters["kitvane_ms"] = 1000 * measured / n;
     // set_folder plus refresh against one bare listing.
-    state.counters["ratio"] = measured / baseline;
+    kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
     // The same per listing: (set_folder plus refresh) / 2 against one bare listing.
     state.counters["ratio_per_listing"] = measured / 2 / baseline;
 }
@@ -125,10 +123,7 @@ void BM_Refresh(benchmark::State& state) {
         measured += seconds(t2 - t1);
         state.SetIterationTime(seconds(t2 - t1));
     }
-    const double n = double(state.iterations());
-    state.counters["bare_ms"] = 1000 * baseline / n;
-    state.counters["kitvane_ms"] = 1000 * measured / n;
-    state.counters["ratio"] = measured / baseline;
+    kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
 BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
@@ -164,10 +159,7 @@ void BM_RefreshAfterAChange(benchmark::State& state) {
     }
     if (added)
         ::unlink(extra.constData());
-    const double n = double(state.iterations());
-    state.counters["bare_ms"] = 1000 * baseline / n;
-    state.counters["kitvane_ms"] = 1000 * measured / n;
-    state.counters["ratio"] = measured / baseline;
+    kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
 BENCHMARK(BM_RefreshAfterAChange)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
