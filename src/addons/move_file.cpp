@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
 namespace kitvane {
 
@@ -15,25 +14,8 @@ namespace {
 
 QString folder_of(const QString& path) { return QFileInfo(path).absolutePath(); }
 
-// Why a step failed, for sentences that name two files.
-QString reason(int error) {
-    switch (error) {
-    case ENOENT:
-        return QStringLiteral("the file or its folder does not exist");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permission denied");
-    case ENOSPC:
-        return QStringLiteral("the disk is full");
-    case EROFS:
-        return QStringLiteral("the disk is read-only");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
 Status cannot_move(const QString& source, const QString& target, int error) {
-    return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, reason(error)));
+    return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
 }
 
 // A hidden name in the target's folder for the copy that is not in place yet; hidden names
@@ -69,7 +51,7 @@ MoveResult copy_across(const QString& source, const QString& target, FileSystem&
     if (const int removed = fs.remove(source); removed != 0) {
         result.status = Status::failure(
             QStringLiteral("Copied %1 to %2, but cannot delete %1: %3. The file is now in both folders.")
-                .arg(source, target, reason(removed)));
+                .arg(source, target, describe_reason(removed)));
         return result;
     }
     result.source_removed = true;

@@ -5,22 +5,28 @@
 
 namespace kitvane {
 
-QString describe_errno(const QString& action, const QString& path, int error_number) {
+QString describe_reason(int error_number) {
     switch (error_number) {
     case ENOENT:
-        return QStringLiteral("File not found: %1").arg(path);
+        return QStringLiteral("the file or its folder does not exist");
     case EACCES:
     case EPERM:
-        return QStringLiteral("Cannot %1 %2: permission denied.").arg(action, path);
+        return QStringLiteral("permission denied");
     case ENOSPC:
-        return QStringLiteral("Cannot %1 %2: the disk is full.").arg(action, path);
+        return QStringLiteral("the disk is full");
     case EISDIR:
-        return QStringLiteral("Cannot %1 %2: it is a folder, not a file.").arg(action, path);
+        return QStringLiteral("it is a folder, not a file");
     case EROFS:
-        return QStringLiteral("Cannot %1 %2: the disk is read-only.").arg(action, path);
+        return QStringLiteral("the disk is read-only");
     default:
-        return QStringLiteral("Cannot %1 %2: %3.").arg(action, path, QString::fromLocal8Bit(std::strerror(error_number)));
+        return QString::fromLocal8Bit(std::strerror(error_number));
     }
+}
+
+QString describe_errno(const QString& action, const QString& path, int error_number) {
+    if (error_number == ENOENT)
+        return QStringLiteral("File not found: %1").arg(path);
+    return QStringLiteral("Cannot %1 %2: %3.").arg(action, path, describe_reason(error_number));
 }
 
 QString describe_file_error(const QString& action, const QString& path, const QFileDevice& file) {

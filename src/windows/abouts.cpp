@@ -26,29 +26,17 @@ const QString kDisclaimer = QStringLiteral(
     "Kitvane is freeware. Please do not take credit for this program or pass it off as your own. "
     "Questions and ideas: kitvane.author@example.com");
 
-// A label's text starts at its top left and wraps at its right edge.
-QLabel* label(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A picture at its natural size, from the top left of its place.
 QLabel* picture(QWidget* parent, const char* path) {
     auto* image = new QLabel(parent);
     image->setPixmap(QPixmap(QString::fromLatin1(path)));
-    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return image;
 }
 
 // A straight line in one colour, as thick as its place is high.
 QFrame* line(QWidget* parent, QColor colour) {
     auto* frame = new QFrame(parent);
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, colour);
-    frame->setPalette(palette);
+    set_colours(frame, colour, colour);
     return frame;
 }
 
@@ -67,15 +55,15 @@ ABOUTs::ABOUTs(Registry& registry, ProgramStarter& starter, MessageBoxes& boxes,
       boxes_(boxes),
       picIcon(picture(this, ":/kitvane/picicon.png")),
       Image1(picture(this, ":/kitvane/emblem.png")),
-      lblTitle(label(this)),
-      lblVersion(label(this)),
-      Label3(label(this)),
+      lblTitle(wrapping_label(this)),
+      lblVersion(wrapping_label(this)),
+      Label3(wrapping_label(this)),
       Image3(picture(this, ":/kitvane/logo.png")),
-      lblDescription(label(this)),
-      Label1(label(this)),
+      lblDescription(wrapping_label(this)),
+      Label1(wrapping_label(this)),
       Line1_0(line(this, QColor(0xFF, 0xFF, 0xFF))),
       Line1_1(line(this, QColor(0x80, 0x80, 0x80))),
-      lblDisclaimer(label(this)),
+      lblDisclaimer(wrapping_label(this)),
       cmdOK(new QPushButton(this)),
       cmdSysInfo(new QPushButton(this)) {
     set_client_size(this, 7695, 4425);

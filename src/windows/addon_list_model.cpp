@@ -29,10 +29,8 @@ int AddonListModel::row_of(const QString& name) const {
     if (name.isEmpty())
         return -1;
     const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
-    if (found != names_.cend() && *found == name)
-        return int(found - names_.cbegin());
-    // Sorted by another rule than expected? Fall back on a plain look.
-    return int(names_.indexOf(name));
+    // The list keeps its names sorted by this order, which tells every two names apart.
+    return found != names_.cend() && *found == name ? int(found - names_.cbegin()) : -1;
 }
 
 QString AddonListModel::name_at(int row) const {

@@ -16,14 +16,6 @@ const QString kWhatsNew = QStringLiteral(
     "between runs, so you do not need to load them again every time. Lots of errors have been fixed. "
     "Found another one? Write to kitvane.author@example.com");
 
-// A label's text starts at its top left and wraps at its right edge.
-QLabel* label(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A label with a sunken single border.
 QLabel* bordered(QLabel* label) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -40,9 +32,9 @@ void Form1::open(QWidget* parent) {
 Form1::Form1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Label1(label(this)),
-      Label2(bordered(label(this))),
-      WHATSNEW(bordered(label(this))),
+      Label1(wrapping_label(this)),
+      Label2(bordered(wrapping_label(this))),
+      WHATSNEW(bordered(wrapping_label(this))),
       Command1(new QPushButton(this)) {
     setWindowTitle(QStringLiteral("Whats New?"));
     set_client_size(this, 9720, 2970);

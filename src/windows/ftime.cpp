@@ -36,7 +36,6 @@ QLabel* label(QWidget* parent) {
     auto* text = new QLabel(parent);
     text->setAutoFillBackground(true);
     text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return text;
 }
 
@@ -62,7 +61,6 @@ FTIME::FTIME(QLineEdit& info_folder_field, const ProgramFiles& files, QWidget* p
     // The picture lies lowest; the circle and the note below it are drawn over it.
     auto* Image1 = new QLabel(this);
     Image1->setPixmap(QPixmap(QStringLiteral(":/kitvane/ftime_shot.png")));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* Label1 = label(this);
     auto* Label2 = label(this);
     auto* Label3 = label(this);
@@ -92,11 +90,7 @@ FTIME::FTIME(QLineEdit& info_folder_field, const ProgramFiles& files, QWidget* p
     // clang-format on
     Image1->lower();
 
-    QPalette inverse = Label7->palette();
-    inverse.setColor(QPalette::Window, Qt::black);
-    inverse.setColor(QPalette::WindowText, Qt::white);
-    Label7->setPalette(inverse);
-    Label7->setAutoFillBackground(true);
+    set_colours(Label7, Qt::black, Qt::white);
 
     connect(Command1_, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -54,8 +54,6 @@ insaddon::insaddon(const QString& destination, Dialogs& dialogs, QWidget* parent
         {cancel_button_,  "Command2", 7920, 2400, 1695, 375, QStringLiteral("Cancel")},
     });
     label1->setWordWrap(true);
-    for (QLabel* label : {label1, label2, label3})
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     list1_->addItem(kNothingYet);
 
     // No button answers Enter.

@@ -106,13 +106,7 @@ void MCONSOLE::lay_out_controls() {
     INFOBAR_->setPalette(QPalette());
     Command3_->hide();
 
-    QPalette label_palette = Label1_->palette();
-    label_palette.setColor(QPalette::Window, Qt::white);
-    label_palette.setColor(QPalette::WindowText, Qt::black);
-    Label1_->setPalette(label_palette);
-    Label1_->setAutoFillBackground(true);
-    Label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    INFOBAR_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    set_colours(Label1_, Qt::white, Qt::black);
 
     // The stone pictures lie behind every control.
     add_main_window_skin(client_);

@@ -30,14 +30,6 @@ QIcon blank_icon() {
     return QIcon(blank);
 }
 
-void colour(QWidget* widget, const QColor& background, const QColor& text) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 }  // namespace
 
 OPTIONSD::OPTIONSD(Settings& settings, ProgramFiles& files, Dialogs& dialogs, QWidget* parent)
@@ -48,7 +40,7 @@ OPTIONSD::OPTIONSD(Settings& settings, ProgramFiles& files, Dialogs& dialogs, QW
     setObjectName(QStringLiteral("OPTIONSD"));
     setWindowTitle(QStringLiteral("Kitvane Options"));
     setWindowIcon(blank_icon());
-    colour(this, kWindowColour, Qt::white);
+    set_colours(this, kWindowColour, Qt::white);
     set_client_size(this, 9420, 5940);
     build_controls();
     bind_fields();
@@ -102,8 +94,6 @@ void OPTIONSD::build_controls() {
         {save_button_,                    "Command2",     3960, 5520, 2535, 255, QStringLiteral("Save Settings")},
         {load_button_,                    "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
     });
-    for (QLabel* label : {label1, label2, label3})
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     // In frames 2 to 4 the folder box comes before the name box, and the game name after Apply.
     const QList<QWidget*> tab_order = {

@@ -19,7 +19,6 @@ QLabel* picture(QWidget* client, const QPixmap& pixmap, bool stretched) {
     auto* label = new QLabel(client);
     label->setPixmap(pixmap);
     label->setScaledContents(stretched);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
