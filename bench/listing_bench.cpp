@@ -72,6 +72,24 @@ std::vector<std::string> bare_listing(const QByteArray& folder) {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// One round: the bare listing of `folder`, then `work`, which returns how many names it
+// listed. Adds both times to the totals and gives the work's time as the iteration's.
+template <class Work>
+void time_round(benchmark::State& state, const QByteArray& folder, double& baseline, double& measured, Work work) {
+    const auto t0 = Clock::now();
+    auto names = bare_listing(folder);
+    benchmark::DoNotOptimize(names);
+    const auto t1 = Clock::now();
+    const std::size_t listed = work();
+    benchmark::DoNotOptimize(listed);
+    const auto t2 = Clock::now();
+    if (names.size() != listed)
+        state.SkipWithError("the two listings differ");
+    baseline += seconds(t1 - t0);
+    measured += seconds(t2 - t1);
+    state.SetIterationTime(seconds(t2 - t1));
+}
+
 // One iteration: the bare listing, then a new list shown on the folder (set_folder) and read
 // again (refresh): two listings.
 void BM_SetFolderAndRefresh(benchmark::State& state) {
@@ -80,21 +98,12 @@ void BM_SetFolderAndRefresh(benchmark::State& state) {
     double baseline = 0;
     double measured = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        auto names = bare_listing(encoded);
-        benchmark::DoNotOptimize(names);
-        const auto t1 = Clock::now();
         kitvane::AddonList list;
-        const auto t2 = Clock::now();
-        (void)list.set_folder(folder);
-        list.refresh();
-        benchmark::DoNotOptimize(list.names().size());
-        const auto t3 = Clock::now();
-        if (names.size() != std::size_t(list.names().size()))
-            state.SkipWithError("the two listings differ");
-        baseline += seconds(t1 - t0);
-        measured += seconds(t3 - t2);
-        state.SetIterationTime(seconds(t3 - t2));
+        time_round(state, encoded, baseline, measured, [&] {
+            (void)list.set_folder(folder);
+            list.refresh();
+            return std::size_t(list.names().size());
+        });
     }
     // set_folder plus refresh against one bare listing.
     kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
@@ -112,16 +121,10 @@ void BM_Refresh(benchmark::State& state) {
     double baseline = 0;
     double measured = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        auto names = bare_listing(encoded);
-        benchmark::DoNotOptimize(names);
-        const auto t1 = Clock::now();
-        list.refresh();
-        benchmark::DoNotOptimize(list.names().size());
-        const auto t2 = Clock::now();
-        baseline += seconds(t1 - t0);
-        measured += seconds(t2 - t1);
-        state.SetIterationTime(seconds(t2 - t1));
+        time_round(state, encoded, baseline, measured, [&] {
+            list.refresh();
+            return std::size_t(list.names().size());
+        });
     }
     kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
@@ -144,18 +147,10 @@ void BM_RefreshAfterAChange(benchmark::State& state) {
         else
             ::close(::open(extra.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
         added = !added;
-        const auto t0 = Clock::now();
-        auto names = bare_listing(encoded);
-        benchmark::DoNotOptimize(names);
-        const auto t1 = Clock::now();
-        list.refresh();
-        benchmark::DoNotOptimize(list.names().size());
-        const auto t2 = Clock::now();
-        if (names.size() != std::size_t(list.names().size()))
-            state.SkipWithError("the two listings differ");
-        baseline += seconds(t1 - t0);
-        measured += seconds(t2 - t1);
-        state.SetIterationTime(seconds(t2 - t1));
+        time_round(state, encoded, baseline, measured, [&] {
+            list.refresh();
+            return std::size_t(list.names().size());
+        });
     }
     if (added)
         ::unlink(extra.constData());
