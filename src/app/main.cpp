@@ -5,6 +5,7 @@
 #include "settings/program_files.h"
 #include "settings/settings.h"
 #include "windows/app_icon.h"
+#include "windows/app_info.h"
 #include "windows/dialogs.h"
 #include "windows/mconsole.h"
 
@@ -14,8 +15,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kitvane"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    const kitvane::AppVersion version = kitvane::app_version();
+    QApplication::setApplicationName(kitvane::app_title());
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
     QApplication::setWindowIcon(kitvane::kitvane_icon());
     // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();

@@ -1,13 +1,13 @@
 #include "windows/dialogs.h"
 
+#include "windows/app_info.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace kitvane {
 
 namespace {
-
-const QString kTitle = QStringLiteral("Kitvane");
 
 std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent);
@@ -25,9 +25,9 @@ std::optional<QString> run_file_dialog(QWidget* parent, const FileDialogRequest&
 
 }  // namespace
 
-void QtDialogs::error(const QString& text) { QMessageBox::critical(parent_, kTitle, text, QMessageBox::Ok); }
+void QtDialogs::error(const QString& text) { QMessageBox::critical(parent_, app_title(), text, QMessageBox::Ok); }
 
-void QtDialogs::inform(const QString& text) { QMessageBox::information(parent_, kTitle, text, QMessageBox::Ok); }
+void QtDialogs::inform(const QString& text) { QMessageBox::information(parent_, app_title(), text, QMessageBox::Ok); }
 
 bool QtDialogs::ask_yes_no(const QString& title, const QString& text) {
     return QMessageBox::warning(parent_, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==

@@ -1,6 +1,7 @@
 #include "windows/mconsole.h"
 
 #include "windows/app_icon.h"
+#include "windows/app_info.h"
 #include "windows/caption_text.h"
 #include "windows/file_list_view.h"
 #include "windows/ftime.h"
@@ -50,7 +51,7 @@ MCONSOLE::MCONSOLE(Settings& settings, ProgramFiles& files, Dialogs& dialogs, Pr
       registry_(registry),
       folders_(active_, disabled_, settings_, dialogs_, starter_) {
     setObjectName(QStringLiteral("MCONSOLE"));
-    setWindowTitle(QStringLiteral("Kitvane"));
+    setWindowTitle(app_title());
     setWindowIcon(kitvane_icon());
     // A fixed single border: a caption with the close box, no minimize or maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
