@@ -51,21 +51,22 @@ void BM_ActivateLargeAgainstSmall(benchmark::State& state) {
     make_file(disabled + QStringLiteral("/small.pak"), kSmall);
     make_file(disabled + QStringLiteral("/large.pak"), kLarge);
 
+    kitvane::SystemFileSystem fs;
     double small = 0;
     double large = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const auto moved_small = kitvane::move_file(disabled + "/small.pak", active + "/small.pak");
+        const auto moved_small = kitvane::move_file(disabled + "/small.pak", active + "/small.pak", fs);
         const auto t1 = Clock::now();
-        const auto moved_large = kitvane::move_file(disabled + "/large.pak", active + "/large.pak");
+        const auto moved_large = kitvane::move_file(disabled + "/large.pak", active + "/large.pak", fs);
         const auto t2 = Clock::now();
         if (!moved_small.status || !moved_large.status) {
             state.SkipWithError("a move failed");
             break;
         }
         state.PauseTiming();
-        (void)kitvane::move_file(active + "/small.pak", disabled + "/small.pak");
-        (void)kitvane::move_file(active + "/large.pak", disabled + "/large.pak");
+        (void)kitvane::move_file(active + "/small.pak", disabled + "/small.pak", fs);
+        (void)kitvane::move_file(active + "/large.pak", disabled + "/large.pak", fs);
         state.ResumeTiming();
         small += seconds(t1 - t0);
         large += seconds(t2 - t1);

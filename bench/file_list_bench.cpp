@@ -2,7 +2,7 @@
 // into an AddonList with no view attached; the figure is the same with a shown list view that
 // lays itself out and paints, as a ratio of the baseline measured in the same run.
 #include "addons/addon_list.h"
-#include "windows/file_list_view.h"
+#include "windows/widgets/file_list_view.h"
 
 #include <benchmark/benchmark.h>
 

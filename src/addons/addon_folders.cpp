@@ -8,45 +8,37 @@
 
 namespace kitvane {
 
-AddonFolders::AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, MessageBoxes& boxes,
-                           ProgramStarter& starter, FileSystem& fs)
-    : active_(active), disabled_(disabled), settings_(settings), boxes_(boxes), starter_(starter), fs_(fs) {}
+AddonFolders::AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, ProgramStarter& starter,
+                           FileSystem& fs)
+    : active_(active), disabled_(disabled), settings_(settings), starter_(starter), fs_(fs) {}
 
-void AddonFolders::activate() { move_selected(disabled_, active_, QStringLiteral("disabled")); }
+Outcome AddonFolders::activate() { return move_selected(disabled_, active_); }
 
-void AddonFolders::unactivate() { move_selected(active_, disabled_, QStringLiteral("active")); }
+Outcome AddonFolders::unactivate() { return move_selected(active_, disabled_); }
 
-void AddonFolders::delete_disabled() { delete_selected(disabled_, QStringLiteral("disabled")); }
+Outcome AddonFolders::delete_disabled() { return delete_selected(disabled_); }
 
-void AddonFolders::delete_active() { delete_selected(active_, QStringLiteral("active")); }
+Outcome AddonFolders::delete_active() { return delete_selected(active_); }
 
-void AddonFolders::move_selected(AddonList& from, AddonList& to, const QString& which) {
+Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
     const QString name = from.selection();
-    if (name.isEmpty()) {
-        boxes_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
-        return;
-    }
-    const MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
-    if (!moved.status) {
-        boxes_.error(moved.status.message());
-        return;
-    }
+    if (name.isEmpty())
+        return Outcome::because(Outcome::Kind::NothingSelected);
+    MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
+    if (!moved.status)
+        return Outcome::failed(std::move(moved.status));
     refresh_both();
+    return Outcome::done();
 }
 
-void AddonFolders::delete_selected(AddonList& list, const QString& which) {
-    // The answer changes nothing: no list of deleted add-ons is kept.
-    (void)boxes_.ask_yes_no(kDeleteWarningTitle, kDeleteWarningText);
+Outcome AddonFolders::delete_selected(AddonList& list) {
     const QString name = list.selection();
-    if (name.isEmpty()) {
-        boxes_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
-        return;
-    }
-    if (const Status deleted = delete_addon_file(join_path(list.folder(), name), fs_); !deleted) {
-        boxes_.error(deleted.message());
-        return;
-    }
+    if (name.isEmpty())
+        return Outcome::because(Outcome::Kind::NothingSelected);
+    if (Status deleted = delete_addon_file(join_path(list.folder(), name), fs_); !deleted)
+        return Outcome::failed(std::move(deleted));
     refresh_both();
+    return Outcome::done();
 }
 
 void AddonFolders::refresh_both() {
@@ -54,26 +46,23 @@ void AddonFolders::refresh_both() {
     active_.refresh();
 }
 
-void AddonFolders::launch_game() {
+Outcome AddonFolders::launch_game() {
     const QString path = settings_.application_path();
-    if (path.trimmed().isEmpty()) {
-        boxes_.error(QStringLiteral("Cannot start the game: no application path is set (Setup)."));
-        return;
-    }
+    if (path.trimmed().isEmpty())
+        return Outcome::because(Outcome::Kind::NoApplicationPath);
     // An existing file runs as it is, by its full name, so that a name without a folder is
     // never looked up on the search path instead.
     QString program = QFileInfo(path).absoluteFilePath();
     QStringList arguments;
     if (!QFileInfo::exists(path)) {
         arguments = QProcess::splitCommand(path);
-        if (arguments.isEmpty()) {
-            boxes_.error(QStringLiteral("Cannot start the game: the application path %1 names no program.").arg(path));
-            return;
-        }
+        if (arguments.isEmpty())
+            return Outcome::because(Outcome::Kind::NoProgramNamed);
         program = arguments.takeFirst();
     }
-    if (const Status started = starter_.start(program, arguments, WindowStyle::Minimized); !started)
-        boxes_.error(started.message());
+    if (Status started = starter_.start(program, arguments, WindowStyle::Minimized); !started)
+        return Outcome::failed(std::move(started));
+    return Outcome::done();
 }
 
 void AddonFolders::show_type_folders(int n) {

@@ -4,8 +4,6 @@
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <vector>
 
@@ -33,7 +31,7 @@ std::optional<int> valid_rating(const RecordValue& value) {
 
 }  // namespace
 
-InfoPane::InfoPane(QObject* parent) : QObject(parent) {}
+InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
 
 QString InfoPane::info_path(const QString& name) const {
     if (name.isEmpty() || info_folder_.isEmpty())
@@ -110,7 +108,7 @@ void InfoPane::save() const {
 void InfoPane::erase_info(const AddonList& disabled, const AddonList& active) {
     for (const AddonList* list : {&disabled, &active}) {
         if (const QString path = info_path(list->selection()); !path.isEmpty())
-            QFile::remove(path);
+            (void)fs_.remove(path);
     }
     show_info(disabled);
     show_info(active);

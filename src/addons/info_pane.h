@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addons/addon_list.h"
+#include "platform/file_system.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,7 @@ inline constexpr int kMaxRating = 100;
 class InfoPane : public QObject {
     Q_OBJECT
 public:
-    explicit InfoPane(QObject* parent = nullptr);
+    explicit InfoPane(FileSystem& fs, QObject* parent = nullptr);
 
     const std::optional<QString>& shown_addon() const { return shown_; }
     int rating() const { return rating_; }
@@ -74,6 +75,7 @@ private:
     QString pane_caption_ = QStringLiteral("Addon Info");
     QString rating_caption_ = QStringLiteral("Rating");
     QString info_folder_;
+    FileSystem& fs_;
 };
 
 }  // namespace kitvane

@@ -23,6 +23,6 @@ struct InstallResult {
 // Fails when a text is empty, the name is not a plain file name, the destination is not an
 // existing folder, or the move fails.
 InstallResult install(const QString& source_path, const QString& source_name, const QString& destination_text,
-                      FileSystem& fs = SystemFileSystem::instance());
+                      FileSystem& fs);
 
 }  // namespace kitvane

@@ -1,6 +1,6 @@
 #include "addons/move_file.h"
 
-#include "records/file_errors.h"
+#include "platform/file_errors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -26,9 +26,9 @@ struct MoveResult {
 // Fails, with the file named and the reason in plain words, when the source is missing or not
 // a file, the target's folder is missing or not a folder, or the target is a folder.
 // Moving a file onto itself succeeds and changes nothing.
-MoveResult move_file(const QString& source, const QString& target, FileSystem& fs = SystemFileSystem::instance());
+MoveResult move_file(const QString& source, const QString& target, FileSystem& fs);
 
 // Deletes an add-on file: into the user's trash where there is one, else for good.
-Status delete_addon_file(const QString& path, FileSystem& fs = SystemFileSystem::instance());
+Status delete_addon_file(const QString& path, FileSystem& fs);
 
 }  // namespace kitvane

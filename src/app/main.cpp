@@ -1,13 +1,15 @@
+#include "addons/workspace.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/program_folder.h"
 #include "platform/program_starter.h"
 #include "platform/registry_stand_in.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
-#include "windows/app_icon.h"
+#include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/dialogs.h"
-#include "windows/mconsole.h"
+#include "windows/main_window.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,14 +30,16 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
 
     kitvane::SystemClock clock;
+    kitvane::SystemFileSystem fs;
     kitvane::ProgramFiles files(kitvane::ProgramFolder::of_executable(), clock);
     kitvane::Settings settings;
     kitvane::QtDialogs dialogs;
     kitvane::ProcessStarter starter;
     kitvane::SystemRegistry registry;
-    kitvane::MCONSOLE window(settings, files, dialogs, starter, registry);
+    kitvane::Workspace workspace(settings, files, starter, fs);
+    kitvane::MainWindow window(settings, workspace, dialogs, starter, registry);
     dialogs.set_parent(&window);
-    window.load();
+    window.show_start_up(workspace.start_up());
     window.show();
     return QApplication::exec();
 }

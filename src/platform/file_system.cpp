@@ -128,11 +128,6 @@ int SystemFileSystem::move_to_trash(const QString& path) {
     return remove(stray.absoluteFilePath());
 }
 
-SystemFileSystem& SystemFileSystem::instance() {
-    static SystemFileSystem fs;
-    return fs;
-}
-
 FileState state_of(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)

@@ -30,9 +30,6 @@ public:
     int copy(const QString& from, const QString& to) override;
     int remove(const QString& path) override;
     int move_to_trash(const QString& path) override;
-
-    // The one the program uses.
-    static SystemFileSystem& instance();
 };
 
 // What a path names: whether anything is there, whether that is a folder, and which file it is.

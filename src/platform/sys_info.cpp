@@ -25,24 +25,22 @@ QString format_number_text(const QString& text) {
     return ok ? QString::number(number) : text;
 }
 
-void show_unavailable(MessageBoxes& boxes) { boxes.inform(kSysInfoUnavailable); }
-
 }  // namespace
 
-bool GetKeyValue(Registry& registry, RegistryRoot KeyRoot, const QString& KeyName, const QString& SubKeyRef,
-                 QString& KeyVal) {
-    const std::optional<RegistryKey> opened = registry.open_key(KeyRoot, KeyName, kKeyAccessAll);
+bool GetKeyValue(Registry& registry, RegistryRoot key_root, const QString& key_name, const QString& sub_key_ref,
+                 QString& key_value) {
+    const std::optional<RegistryKey> opened = registry.open_key(key_root, key_name, kKeyAccessAll);
     if (!opened) {
-        KeyVal.clear();
+        key_value.clear();
         registry.close_key(kNoRegistryKey);
         return false;
     }
     const RegistryKey key = *opened;
 
     QByteArray buffer(kValueBufferSize, '\0');
-    const std::optional<RegistryValueInfo> info = registry.query_value(key, SubKeyRef, buffer);
+    const std::optional<RegistryValueInfo> info = registry.query_value(key, sub_key_ref, buffer);
     if (!info) {
-        KeyVal.clear();
+        key_value.clear();
         registry.close_key(key);
         return false;
     }
@@ -53,40 +51,37 @@ bool GetKeyValue(Registry& registry, RegistryRoot KeyRoot, const QString& KeyNam
 
     switch (info->type) {
     case registry_type::kString:
-        KeyVal = QString::fromLocal8Bit(buffer);
+        key_value = QString::fromLocal8Bit(buffer);
         break;
     case registry_type::kNumber32:
         for (qsizetype i = buffer.size() - 1; i >= 0; --i)
-            KeyVal += QString::number(uchar(buffer.at(i)), 16).toUpper();
-        KeyVal = format_number_text(QStringLiteral("&h") + KeyVal);
+            key_value += QString::number(uchar(buffer.at(i)), 16).toUpper();
+        key_value = format_number_text(QStringLiteral("&h") + key_value);
         break;
     default:
-        break;  // other types leave KeyVal as it came in
+        break;  // other types leave key_value as it came in
     }
 
     registry.close_key(key);
     return true;
 }
 
-bool StartSysInfo(Registry& registry, ProgramStarter& starter, MessageBoxes& boxes) {
-    QString SysInfoPath;
-    if (GetKeyValue(registry, RegistryRoot::LocalMachine, kSysInfoKey, kSysInfoValue, SysInfoPath)) {
+bool StartSysInfo(Registry& registry, ProgramStarter& starter) {
+    QString sys_info_path;
+    if (GetKeyValue(registry, RegistryRoot::LocalMachine, kSysInfoKey, kSysInfoValue, sys_info_path)) {
         // the registry names the program itself
     } else if (GetKeyValue(registry, RegistryRoot::LocalMachine, kSysInfoLocationKey, kSysInfoLocationValue,
-                           SysInfoPath)) {
-        const QString program = join_path(SysInfoPath, kSysInfoProgram);
+                           sys_info_path)) {
+        const QString program = join_path(sys_info_path, kSysInfoProgram);
         if (!QFileInfo(program).isFile()) {
-            show_unavailable(boxes);
             return false;
         }
-        SysInfoPath = program;
+        sys_info_path = program;
     } else {
-        show_unavailable(boxes);
         return false;
     }
 
-    if (!starter.start(SysInfoPath, {}, WindowStyle::Normal)) {
-        show_unavailable(boxes);
+    if (!starter.start(sys_info_path, {}, WindowStyle::Normal)) {
         return false;
     }
     return true;

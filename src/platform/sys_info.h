@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/message_boxes.h"
 #include "platform/program_starter.h"
 #include "platform/registry.h"
 
@@ -16,27 +15,24 @@ inline const QString kSysInfoLocationKey = QStringLiteral("SOFTWARE\\Microsoft\\
 inline const QString kSysInfoLocationValue = QStringLiteral("MSINFO");
 inline const QString kSysInfoProgram = QStringLiteral("MSINFO32.EXE");
 
-inline const QString kSysInfoUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
-
-// Reads the value `SubKeyRef` of the key `KeyName` under `KeyRoot` into `KeyVal`.
+// Reads the value `sub_key_ref` of the key `key_name` under `key_root` into `key_value`.
 // - A string value becomes the text of its bytes, without the terminating zero when it has one.
 // - A 32-bit number: the codes of its bytes, from the last to the first, each in hexadecimal
-//   without leading zeros, are appended to `KeyVal` as it came in; "&h" is put in front and the
+//   without leading zeros, are appended to `key_value` as it came in; "&h" is put in front and the
 //   text is formatted like any text that reads as a number: "&h" followed by one to eight
 //   hexadecimal digits gives that number, read as unsigned, in decimal; any other text stays as
 //   it is. Because the digits are run together and a last zero byte is dropped first, the result
 //   is not always the stored number: bytes 01 00 00 00 give "&h001", that is "1", but
 //   01 10 00 00 give "&h0101", that is "257". No caller reads a number value.
-// - A value of any other type leaves `KeyVal` as it came in, and still counts as read.
-// Returns false with an empty `KeyVal` when the key cannot be opened or the value cannot be read.
+// - A value of any other type leaves `key_value` as it came in, and still counts as read.
+// Returns false with an empty `key_value` when the key cannot be opened or the value cannot be read.
 // The key is closed again on every path.
-bool GetKeyValue(Registry& registry, RegistryRoot KeyRoot, const QString& KeyName, const QString& SubKeyRef,
-                 QString& KeyVal);
+bool GetKeyValue(Registry& registry, RegistryRoot key_root, const QString& key_name, const QString& sub_key_ref,
+                 QString& key_value);
 
 // Starts the system information program: the one the registry names, or else MSINFO32.EXE in the
-// shared tools folder the registry names, in a normal window with the focus. When neither is
-// there or the start fails, shows "System Information Is Unavailable At This Time" (OK button).
-// Returns whether a program was started.
-bool StartSysInfo(Registry& registry, ProgramStarter& starter, MessageBoxes& boxes);
+// shared tools folder the registry names, in a normal window with the focus. Returns whether a
+// program was started: false when neither is there or the start fails.
+bool StartSysInfo(Registry& registry, ProgramStarter& starter);
 
 }  // namespace kitvane

@@ -1,6 +1,6 @@
 #include "records/record_writer.h"
 
-#include "records/file_errors.h"
+#include "platform/file_errors.h"
 #include "records/open_files.h"
 #include "records/text_codec.h"
 

@@ -1,24 +1,15 @@
 #include "settings/program_files.h"
 
-#include "records/file_errors.h"
+#include "platform/file_errors.h"
 #include "records/record_writer.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
 
 namespace kitvane {
 
 namespace {
 
-Status delete_file(const QString& path) {
-    QFile file(path);
-    if (!file.exists())
-        return Status::failure(describe_errno(QStringLiteral("delete"), path, ENOENT));
-    errno = 0;
-    if (!file.remove())
-        return Status::failure(describe_file_error(QStringLiteral("delete"), path, file));
+Status delete_file(const QString& path, FileSystem& fs) {
+    if (const int error = fs.remove(path); error != 0)
+        return Status::failure(describe_errno(QStringLiteral("delete"), path, error));
     return Status::success();
 }
 
@@ -36,10 +27,10 @@ Status ProgramFiles::write_last_profile(const QString& profile_path) const {
 
 Status ProgramFiles::write_first_run_record() const { return write_last_profile(kFirstRunMarker); }
 
-ProgramFiles::RemoveResult ProgramFiles::remove_all_files(const QString& info_folder_text) const {
-    if (Status removed = delete_file(info_folder_file()); !removed)
+ProgramFiles::RemoveResult ProgramFiles::remove_all_files(const QString& info_folder_text, FileSystem& fs) const {
+    if (Status removed = delete_file(info_folder_file(), fs); !removed)
         return {removed, {}};
-    if (Status removed = delete_file(last_profile_file()); !removed)
+    if (Status removed = delete_file(last_profile_file(), fs); !removed)
         return {removed, {}};
     return {Status::success(),
             QStringLiteral("Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "

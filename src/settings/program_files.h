@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/program_folder.h"
 #include "platform/status.h"
 
@@ -37,7 +38,7 @@ public:
         QString message;  // shown after both files were removed
     };
     // Deletes both files; stops at the first that cannot be deleted.
-    RemoveResult remove_all_files(const QString& info_folder_text) const;
+    RemoveResult remove_all_files(const QString& info_folder_text, FileSystem& fs) const;
 
 private:
     ProgramFolder folder_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/message_boxes.h"
+#include "windows/message_boxes.h"
 
 #include <QString>
 

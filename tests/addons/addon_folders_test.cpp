@@ -1,10 +1,9 @@
 #include "addons/addon_folders.h"
-#include "addons/support/faulty_file_system.h"
-#include "addons/support/recording_message_boxes.h"
-#include "addons/support/scoped_env.h"
-#include "sysinfo/support/fake_starter.h"
+#include "support/faulty_file_system.h"
+#include "support/scoped_env.h"
+#include "support/fake_starter.h"
 
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -63,10 +62,18 @@ protected:
     QString active_folder, disabled_folder;
     AddonList active, disabled;
     Settings settings;
-    test::RecordingMessageBoxes boxes;
+    // Keeps the failure an operation reported, as the main window would show it.
+    void report(const Outcome& outcome) {
+        outcomes.push_back(outcome.kind);
+        if (outcome.kind == Outcome::Kind::Failed)
+            errors.push_back(outcome.status.message());
+    }
+
     test::FakeStarter starter;
     FaultyFileSystem fs;
-    AddonFolders folders{active, disabled, settings, boxes, starter, fs};
+    AddonFolders folders{active, disabled, settings, starter, fs};
+    QList<Outcome::Kind> outcomes;
+    QList<QString> errors;
 };
 
 TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDisabledOne) {
@@ -75,9 +82,9 @@ TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDis
     put(disabled_folder, "other.pak", "other");
     ASSERT_TRUE(disabled.select("map.pak"));
 
-    folders.activate();
+    report(folders.activate());
 
-    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
     EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak"), "new");
     EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
     EXPECT_EQ(disabled.names(), QStringList({"other.pak"}));
@@ -88,8 +95,8 @@ TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDis
 TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {
     put(active_folder, "map.pak", "on");
     ASSERT_TRUE(active.select("map.pak"));
-    folders.unactivate();
-    EXPECT_TRUE(boxes.errors.isEmpty());
+    report(folders.unactivate());
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_EQ(TempFolder::read_file(disabled_folder + "/map.pak"), "on");
     EXPECT_TRUE(active.names().isEmpty());
     EXPECT_EQ(disabled.names(), QStringList({"map.pak"}));
@@ -97,8 +104,7 @@ TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {
 
 struct NoSelectionCase {
     std::string name;
-    void (AddonFolders::*operation)();
-    bool asks;
+    Outcome (AddonFolders::*operation)();
 };
 
 class NoSelectionTest : public AddonFoldersTest, public ::testing::WithParamInterface<NoSelectionCase> {};
@@ -108,19 +114,18 @@ TEST_P(NoSelectionTest, TouchesNoFileAndReportsTheFailure) {
     put(disabled_folder, "d.pak", "d");
     const QStringList before = snapshot(dir.path());
 
-    (folders.*GetParam().operation)();
+    const Outcome outcome = (folders.*GetParam().operation)();
 
-    EXPECT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.questions.size(), GetParam().asks ? 1 : 0);
+    EXPECT_EQ(outcome.kind, Outcome::Kind::NothingSelected);
     EXPECT_TRUE(fs.calls.isEmpty());
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, NoSelectionTest,
-                         ::testing::Values(NoSelectionCase{"Activate", &AddonFolders::activate, false},
-                                           NoSelectionCase{"Unactivate", &AddonFolders::unactivate, false},
-                                           NoSelectionCase{"DeleteDisabled", &AddonFolders::delete_disabled, true},
-                                           NoSelectionCase{"DeleteActive", &AddonFolders::delete_active, true}),
+                         ::testing::Values(NoSelectionCase{"Activate", &AddonFolders::activate},
+                                           NoSelectionCase{"Unactivate", &AddonFolders::unactivate},
+                                           NoSelectionCase{"DeleteDisabled", &AddonFolders::delete_disabled},
+                                           NoSelectionCase{"DeleteActive", &AddonFolders::delete_active}),
                          test::CaseName());
 
 struct AnswerCase {
@@ -128,37 +133,25 @@ struct AnswerCase {
     bool answer;
 };
 
-class DeleteAnswerTest : public AddonFoldersTest, public ::testing::WithParamInterface<AnswerCase> {};
-
-TEST_P(DeleteAnswerTest, DeletesTheDisabledAddOnWhateverTheAnswer) {
+TEST_F(AddonFoldersTest, DeleteDisabledDeletesTheSelectedDisabledAddOn) {
     put(disabled_folder, "map.pak", "d");
     put(active_folder, "map.pak", "a");
     ASSERT_TRUE(disabled.select("map.pak"));
-    boxes.answer = GetParam().answer;
 
-    folders.delete_disabled();
+    report(folders.delete_disabled());
 
-    ASSERT_EQ(boxes.questions.size(), 1);
-    EXPECT_EQ(boxes.questions[0].title, "Add TO Deleted Addons list?");
-    EXPECT_EQ(boxes.questions[0].text,
-              "Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon you may find this "
-              "feature useful because if you ever try to enable this addon again, Kitvane will warn you you have already "
-              "tried this addon.");
-    EXPECT_TRUE(boxes.errors.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
     EXPECT_TRUE(disabled.names().isEmpty());
     EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak"), "a");
     EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/map.pak=a"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, DeleteAnswerTest,
-                         ::testing::Values(AnswerCase{"Yes", true}, AnswerCase{"No", false}), test::CaseName());
-
 TEST_F(AddonFoldersTest, DeleteActiveDeletesTheSelectedActiveAddOn) {
     put(active_folder, "map.pak", "a");
     ASSERT_TRUE(active.select("map.pak"));
-    folders.delete_active();
-    EXPECT_TRUE(boxes.errors.isEmpty());
+    report(folders.delete_active());
+    EXPECT_TRUE(errors.isEmpty());
     EXPECT_FALSE(QFile::exists(active_folder + "/map.pak"));
     EXPECT_TRUE(active.names().isEmpty());
 }
@@ -168,7 +161,7 @@ TEST_F(AddonFoldersTest, DeleteActiveDeletesTheSelectedActiveAddOn) {
 struct StaleCase {
     std::string name;
     std::function<void(const QString& disabled, const QString& active)> change;
-    void (AddonFolders::*operation)();
+    Outcome (AddonFolders::*operation)();
     QString message;  // "<d>" and "<a>" stand for the two folders
     QStringList expected_files;
 };
@@ -183,10 +176,10 @@ TEST_P(StaleListTest, FailsWithTheFileNamedAndLosesNothing) {
     const QStringList active_names = active.names();
 
     GetParam().change(disabled_folder, active_folder);
-    (folders.*GetParam().operation)();
+    report((folders.*GetParam().operation)());
 
-    ASSERT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.errors[0], QString(GetParam().message).replace("<d>", disabled_folder).replace("<a>", active_folder));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QString(GetParam().message).replace("<d>", disabled_folder).replace("<a>", active_folder));
     EXPECT_EQ(disabled.names(), disabled_names);
     EXPECT_EQ(active.names(), active_names);
     EXPECT_EQ(snapshot(dir.path()), GetParam().expected_files);
@@ -220,9 +213,9 @@ TEST_F(AddonFoldersTest, AFailedDeleteOfTheSourceLeavesTheFileInBothFolders) {
     ASSERT_TRUE(disabled.select("map.pak"));
     fs.fail(Step::Rename, 1, EXDEV);
     fs.fail(Step::Remove, 1, EACCES);
-    folders.activate();
-    ASSERT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.errors[0], QString("Copied %1/map.pak to %2/map.pak, but cannot delete %1/map.pak: permission denied. "
+    report(folders.activate());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QString("Copied %1/map.pak to %2/map.pak, but cannot delete %1/map.pak: permission denied. "
                                        "The file is now in both folders.")
                                    .arg(disabled_folder, active_folder));
     EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/map.pak=d", "game/maps/map.pak=d"}));
@@ -239,15 +232,15 @@ TEST_P(OddNameTest, IsMovedAndDeletedLikeAnyOther) {
                                                                                    : "\xc3\xbc\x62\x65r \xe6\x97\xa5.pak");
     put(disabled_folder, name, "contents");
     ASSERT_TRUE(disabled.select(name));
-    folders.activate();
+    report(folders.activate());
     EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/" + name + "=contents"}));
     ASSERT_TRUE(active.select(name));
-    folders.unactivate();
+    report(folders.unactivate());
     EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/" + name + "=contents", "game/maps/"}));
     ASSERT_TRUE(disabled.select(name));
-    folders.delete_disabled();
+    report(folders.delete_disabled());
     EXPECT_EQ(snapshot(dir.path()), QStringList({"disabled/", "game/maps/"}));
-    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join("\n").toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OddNameTest,
@@ -265,7 +258,7 @@ TEST_F(AddonFoldersTest, ShowTypeFoldersSetsBothListsAndKeepsAListWhoseFolderIsM
     EXPECT_EQ(disabled.folder(), disabled_folder);
     folders.show_type_folders(3);
     EXPECT_EQ(active.folder(), other);
-    EXPECT_TRUE(boxes.errors.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 struct LaunchCase {
@@ -275,7 +268,8 @@ struct LaunchCase {
     Status start_answer;
     std::optional<QString> program;  // what is started, if anything
     QStringList arguments;
-    QString error;
+    Outcome::Kind outcome;
+    QString error;  // the failure of the start, if any
 };
 
 class LaunchTest : public AddonFoldersTest, public ::testing::WithParamInterface<LaunchCase> {};
@@ -288,7 +282,7 @@ TEST_P(LaunchTest, StartsTheGameWithoutAShellOrReports) {
     settings.set(SettingsField::ApplicationPath, fill(c.application_path));
     starter.answer = c.start_answer;
 
-    folders.launch_game();
+    report(folders.launch_game());
 
     if (c.program) {
         ASSERT_EQ(starter.started.size(), 1);
@@ -298,32 +292,33 @@ TEST_P(LaunchTest, StartsTheGameWithoutAShellOrReports) {
     } else {
         EXPECT_TRUE(starter.started.isEmpty());
     }
+    EXPECT_EQ(outcomes, QList<Outcome::Kind>({c.outcome}));
     if (c.error.isEmpty())
-        EXPECT_TRUE(boxes.errors.isEmpty());
+        EXPECT_TRUE(errors.isEmpty());
     else
-        EXPECT_EQ(boxes.errors, QList<QString>({fill(c.error)}));
+        EXPECT_EQ(errors, QList<QString>({fill(c.error)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, LaunchTest,
     ::testing::Values(
-        LaunchCase{"Empty", "", false, Status::success(), std::nullopt, {},
-                   "Cannot start the game: no application path is set (Setup)."},
-        LaunchCase{"Blank", "   ", false, Status::success(), std::nullopt, {},
-                   "Cannot start the game: no application path is set (Setup)."},
-        LaunchCase{"ExistingFileWithSpaces", "<temp>/My Game/game.sh", true, Status::success(), "<temp>/My Game/game.sh", {}, ""},
+        LaunchCase{"Empty", "", false, Status::success(), std::nullopt, {}, Outcome::Kind::NoApplicationPath, ""},
+        LaunchCase{"Blank", "   ", false, Status::success(), std::nullopt, {}, Outcome::Kind::NoApplicationPath, ""},
+        LaunchCase{"ExistingFileWithSpaces", "<temp>/My Game/game.sh", true, Status::success(), "<temp>/My Game/game.sh", {},
+                   Outcome::Kind::Done, ""},
         LaunchCase{"CommandLineWithQuotes", "\"<temp>/My Game/game.sh\" -fast \"two words\"", true, Status::success(),
-                   "<temp>/My Game/game.sh", {"-fast", "two words"}, ""},
-        LaunchCase{"CommandLineWithoutQuotes", "game -w; rm x", false, Status::success(), "game", {"-w;", "rm", "x"}, ""},
+                   "<temp>/My Game/game.sh", {"-fast", "two words"}, Outcome::Kind::Done, ""},
+        LaunchCase{"CommandLineWithoutQuotes", "game -w; rm x", false, Status::success(), "game", {"-w;", "rm", "x"},
+                   Outcome::Kind::Done, ""},
         LaunchCase{"StartFails", "<temp>/nothing.exe", false, Status::failure("The program could not start."),
-                   "<temp>/nothing.exe", {}, "The program could not start."}),
+                   "<temp>/nothing.exe", {}, Outcome::Kind::Failed, "The program could not start."}),
     test::CaseName());
 
 TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderRunsByItsFullName) {
     TempFolder::write_file(dir.file("game"), "#!/bin/sh\n");
     const test::ScopedWorkingFolder cwd(dir.path());
     settings.set(SettingsField::ApplicationPath, "game");
-    folders.launch_game();
+    report(folders.launch_game());
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("game"));
     EXPECT_TRUE(starter.started[0].arguments.isEmpty());

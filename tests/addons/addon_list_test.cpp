@@ -1,7 +1,7 @@
 #include "addons/addon_list.h"
-#include "addons/support/scoped_env.h"
+#include "support/scoped_env.h"
 
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 

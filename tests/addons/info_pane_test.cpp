@@ -1,7 +1,7 @@
 #include "addons/info_pane.h"
 
 #include "records/open_files.h"
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -49,7 +49,8 @@ protected:
     TempFolder dir;
     QString addons, info;
     AddonList list;
-    InfoPane pane;
+    SystemFileSystem fs;
+    InfoPane pane{fs};
 };
 
 TEST_F(InfoPaneTest, StartsWithTheInitialTexts) {

@@ -1,7 +1,7 @@
 #include "addons/install.h"
-#include "addons/support/faulty_file_system.h"
+#include "support/faulty_file_system.h"
 
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -14,6 +14,8 @@
 
 namespace kitvane {
 namespace {
+
+SystemFileSystem system_fs;
 
 using test::FaultyFileSystem;
 using test::TempFolder;
@@ -82,7 +84,7 @@ TEST(InstallOnlyTest, ReplacesAFileOfThatName) {
     dir.make_folder("maps");
     dir.write("maps/x.zip", "old");
     dir.write("x.zip", "new");
-    const InstallResult result = install(dir.file("x.zip"), "x.zip", dir.file("maps"));
+    const InstallResult result = install(dir.file("x.zip"), "x.zip", dir.file("maps"), system_fs);
     EXPECT_TRUE(result.status);
     EXPECT_EQ(dir.read("maps/x.zip"), "new");
     EXPECT_FALSE(dir.exists("x.zip"));
@@ -106,7 +108,7 @@ TEST(InstallOnlyTest, ASourceThatCannotBeDeletedIsReportedAndLeftInBothPlaces) {
 TEST(InstallOnlyTest, ASourceThatIsGoneIsReported) {
     TempFolder dir;
     dir.make_folder("maps");
-    const InstallResult result = install(dir.file("x.zip"), "x.zip", dir.file("maps"));
+    const InstallResult result = install(dir.file("x.zip"), "x.zip", dir.file("maps"), system_fs);
     EXPECT_FALSE(result.status);
     EXPECT_EQ(result.status.message(), "File not found: " + dir.file("x.zip"));
 }

@@ -1,7 +1,7 @@
 #include "addons/move_file.h"
-#include "addons/support/faulty_file_system.h"
+#include "support/faulty_file_system.h"
 
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 

@@ -2,13 +2,12 @@
 #include "addons/addon_folders.h"
 #include "addons/info_pane.h"
 #include "addons/install.h"
-#include "addons/support/recording_message_boxes.h"
-#include "addons/support/small_disk.h"
-#include "sysinfo/support/fake_starter.h"
+#include "support/small_disk.h"
+#include "support/fake_starter.h"
 
 #include "records/open_files.h"
 #include "records/record_writer.h"
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -19,6 +18,8 @@
 
 namespace kitvane {
 namespace {
+
+SystemFileSystem system_fs;
 
 using test::SmallDisk;
 using test::TempFolder;
@@ -50,9 +51,8 @@ protected:
     QString disabled_folder, active_folder;
     AddonList active, disabled;
     Settings settings;
-    test::RecordingMessageBoxes boxes;
     test::FakeStarter starter;
-    AddonFolders folders{active, disabled, settings, boxes, starter};
+    AddonFolders folders{active, disabled, settings, starter, system_fs};
 };
 
 TEST_F(SmallDiskTest, AMoveOntoAFullDiskKeepsBothFilesWholeAndSaysWhy) {
@@ -62,10 +62,10 @@ TEST_F(SmallDiskTest, AMoveOntoAFullDiskKeepsBothFilesWholeAndSaysWhy) {
     disabled.refresh();
     ASSERT_TRUE(disabled.select("map.pak"));
 
-    folders.activate();
+    const Outcome moved = folders.activate();
 
-    ASSERT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.errors[0], QString("Cannot move %1/map.pak to %2/map.pak: the disk is full.").arg(disabled_folder, active_folder));
+    ASSERT_EQ(moved.kind, Outcome::Kind::Failed);
+    EXPECT_EQ(moved.status.message(), QString("Cannot move %1/map.pak to %2/map.pak: the disk is full.").arg(disabled_folder, active_folder));
     EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak"), kOld);
     EXPECT_EQ(TempFolder::read_file(disabled_folder + "/map.pak"), kBig);
     EXPECT_EQ(entries(active_folder), QStringList({"map.pak"}));
@@ -73,7 +73,7 @@ TEST_F(SmallDiskTest, AMoveOntoAFullDiskKeepsBothFilesWholeAndSaysWhy) {
 
 TEST_F(SmallDiskTest, AnInstallOntoAFullDiskReportsTheFileAndKeepsIt) {
     TempFolder::write_file(dir.file("x.zip"), kBig);
-    const InstallResult result = install(dir.file("x.zip"), "x.zip", active_folder);
+    const InstallResult result = install(dir.file("x.zip"), "x.zip", active_folder, system_fs);
     EXPECT_FALSE(result.status);
     EXPECT_EQ(result.status.message(), QString("Cannot move %1 to %2/x.zip: the disk is full.").arg(dir.file("x.zip"), active_folder));
     EXPECT_EQ(TempFolder::read_file(dir.file("x.zip")), kBig);
@@ -86,7 +86,7 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsSilentlyAndKeepsTheOldFile) {
     TempFolder::write_file(disabled_folder + "/map.pak", "x");
     disabled.refresh();
     ASSERT_TRUE(disabled.select("map.pak"));
-    InfoPane pane;
+    InfoPane pane{system_fs};
     pane.set_info_folder(active_folder + "/");
     pane.show_info(disabled);
     ASSERT_EQ(pane.notes(), "kept");
@@ -114,7 +114,7 @@ TEST_F(SmallDiskTest, ARecordFileWrittenOnAFullDiskFailsNamingTheFileAndKeepsThe
 
 struct ReadOnlyCase {
     std::string name;
-    void (AddonFolders::*operation)();
+    Outcome (AddonFolders::*operation)();
     bool from_disk;  // the add-on lies on the read-only disk (else it is moved onto it)
     QString message;  // "<d>" and "<a>" stand for the disabled and the active folder
     bool in_both;     // the add-on ends in both folders
@@ -130,10 +130,10 @@ TEST_P(ReadOnlyDiskTest, NoAddOnIsLost) {
     disabled.refresh();
     ASSERT_TRUE((c.from_disk ? active : disabled).select("map.pak"));
 
-    (folders.*c.operation)();
+    const Outcome outcome = (folders.*c.operation)();
 
-    ASSERT_EQ(boxes.errors.size(), 1);
-    EXPECT_EQ(boxes.errors[0], QString(c.message).replace("<d>", disabled_folder).replace("<a>", active_folder));
+    ASSERT_EQ(outcome.kind, Outcome::Kind::Failed);
+    EXPECT_EQ(outcome.status.message(), QString(c.message).replace("<d>", disabled_folder).replace("<a>", active_folder));
     EXPECT_EQ(TempFolder::read_file((c.from_disk ? active_folder : disabled_folder) + "/map.pak"), "contents");
     EXPECT_EQ(QFile::exists((c.from_disk ? disabled_folder : active_folder) + "/map.pak"), c.in_both);
 }

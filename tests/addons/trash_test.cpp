@@ -1,8 +1,8 @@
 #include "platform/file_system.h"
 #include "addons/move_file.h"
-#include "addons/support/scoped_env.h"
+#include "support/scoped_env.h"
 
-#include "addons/support/print_qt.h"
+#include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
@@ -13,6 +13,8 @@
 
 namespace kitvane {
 namespace {
+
+SystemFileSystem system_fs;
 
 using test::ScopedEnv;
 using test::ScopedWorkingFolder;
@@ -51,7 +53,7 @@ TEST(TrashTest, ADeletedAddOnGoesIntoTheUsersTrash) {
     TempFolder dir;
     dir.write("map.pak", "contents");
 
-    ASSERT_TRUE(delete_addon_file(dir.file("map.pak")));
+    ASSERT_TRUE(delete_addon_file(dir.file("map.pak"), system_fs));
 
     EXPECT_FALSE(dir.exists("map.pak"));
     EXPECT_EQ(TempFolder::read_file(data + "/Trash/files/map.pak"), "contents");
@@ -76,7 +78,7 @@ TEST_P(NoTrashTest, DeletesForGoodAndTouchesNothingElse) {
     TempFolder dir;
     dir.write("map.pak", "contents");
 
-    ASSERT_TRUE(delete_addon_file(dir.file("map.pak")));
+    ASSERT_TRUE(delete_addon_file(dir.file("map.pak"), system_fs));
 
     EXPECT_FALSE(dir.exists("map.pak"));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, NoTrashTest,
 TEST(TrashTest, AFolderIsNeverDeleted) {
     TempFolder dir;
     dir.make_folder("maps.pak");
-    const Status deleted = delete_addon_file(dir.file("maps.pak"));
+    const Status deleted = delete_addon_file(dir.file("maps.pak"), system_fs);
     EXPECT_FALSE(deleted);
     EXPECT_EQ(deleted.message(), "Cannot delete " + dir.file("maps.pak") + ": it is a folder, not a file.");
     EXPECT_TRUE(dir.exists("maps.pak"));

@@ -1,6 +1,6 @@
 // The pictures compiled into the program: each loads at its size and shows a drawing.
 
-#include "windows/app_icon.h"
+#include "windows/widgets/app_icon.h"
 
 #include <QImage>
 #include <QSet>

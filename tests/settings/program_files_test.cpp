@@ -15,6 +15,7 @@ protected:
     TempFolder dir;
     FixedClock clock{QDate(2026, 12, 13)};
     ProgramFiles files{ProgramFolder(dir.path()), clock};
+    SystemFileSystem fs;
 };
 
 TEST_F(ProgramFilesTest, WritesBothFilesInTheRecordFormat) {
@@ -36,7 +37,7 @@ TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) 
     ASSERT_TRUE(files.write_first_run_record());
     dir.write("keep.ADF", "50,\"x\"\r\n");
 
-    const auto first = files.remove_all_files("/info/");
+    const auto first = files.remove_all_files("/info/", fs);
     ASSERT_TRUE(first.status);
     EXPECT_EQ(first.message,
               "Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files manually in /info/");
@@ -44,7 +45,7 @@ TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) 
     EXPECT_FALSE(dir.exists("KitvaneUSRD.Dat"));
     EXPECT_TRUE(dir.exists("keep.ADF"));
 
-    const auto second = files.remove_all_files("/info/");
+    const auto second = files.remove_all_files("/info/", fs);
     EXPECT_FALSE(second.status);
     EXPECT_EQ(second.status.message(), "File not found: " + files.info_folder_file());
     EXPECT_TRUE(second.message.isEmpty());
@@ -52,7 +53,7 @@ TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) 
 
 TEST_F(ProgramFilesTest, RemoveAllFilesStopsAtTheSecondFileWhenOnlyItIsMissing) {
     ASSERT_TRUE(files.write_info_folder("/info/"));
-    const auto result = files.remove_all_files("/info/");
+    const auto result = files.remove_all_files("/info/", fs);
     EXPECT_FALSE(result.status);
     EXPECT_EQ(result.status.message(), "File not found: " + files.last_profile_file());
     EXPECT_FALSE(dir.exists("KVSET.KVD"));

@@ -6,11 +6,11 @@
 #include "settings/program_files.h"
 #include "settings/settings.h"
 #include "support/temp_folder.h"
-#include "sysinfo/support/fake_starter.h"
-#include "windows/abouts.h"
-#include "windows/form1.h"
-#include "windows/mconsole.h"
-#include "windows/support/fake_dialogs.h"
+#include "support/fake_starter.h"
+#include "windows/about_window.h"
+#include "windows/whats_new_window.h"
+#include "windows/main_window.h"
+#include "support/fake_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +49,9 @@ void HelpMenuTest::opens_its_window() {
     test::FakeDialogs dialogs;
     test::FakeStarter starter;
     MemoryRegistry registry;
-    MCONSOLE window(settings, files, dialogs, starter, registry);
+    SystemFileSystem fs;
+    Workspace workspace(settings, files, starter, fs);
+    MainWindow window(settings, workspace, dialogs, starter, registry);
 
     QAction* action = nullptr;
     for (QAction* candidate : window.findChildren<QAction*>())

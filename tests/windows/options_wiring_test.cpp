@@ -1,8 +1,8 @@
 // The options and install windows as the main window opens them.
 #include "settings/profile.h"
-#include "windows/insaddon.h"
-#include "windows/mconsole_world.h"
-#include "windows/optionsd.h"
+#include "windows/install_window.h"
+#include "windows/main_window_world.h"
+#include "windows/options_window.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -27,7 +27,7 @@ private:
     TempFolder& dir() const { return world->program; }
     Settings& settings() const { return world->settings; }
     test::FakeDialogs& fake() const { return world->dialogs; }
-    MCONSOLE* window() const { return world->window.get(); }
+    MainWindow* window() const { return world->window.get(); }
     QString folder(const QString& name) const { return dir().path() + QLatin1Char('/') + name; }
     QAction* install_item() const { return window()->findChild<QAction*>(QStringLiteral("INSTALLADDON")); }
     QString button_caption(const char* name) const { return window()->findChild<QPushButton*>(name)->text(); }
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QVERIFY(window()->options_window());
         QVERIFY(window()->options_window()->isHidden());
         window()->findChild<QAction*>(QStringLiteral("Options"))->trigger();
-        OPTIONSD* options = window()->options_window();
+        OptionsWindow* options = window()->options_window();
         QVERIFY(options->isVisible());
         QCOMPARE(options->windowModality(), Qt::NonModal);
         QCOMPARE(options->box(F::GameName)->text(), QStringLiteral("Raider"));
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(window()->windowTitle(), QStringLiteral("Kitvane - Sounds"));
 
         window()->open_options();
-        OPTIONSD* options = window()->options_window();
+        OptionsWindow* options = window()->options_window();
         options->box(F::Type1Name)->clear();
         QTest::keyClicks(options->box(F::Type1Name), QStringLiteral("Maps & Levels"));
         QCOMPARE(button_caption("ShowOPT1"), QString());  // the buttons change only on Apply
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QString destination;
         QStringList results;
         QTimer::singleShot(0, [&] {
-            auto* install = qobject_cast<insaddon*>(QApplication::activeModalWidget());
+            auto* install = qobject_cast<InstallWindow*>(QApplication::activeModalWidget());
             QVERIFY(install);
             destination = install->destination_box()->text();
             fake().expect_open_file(source);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/status.h"
+
+namespace kitvane {
+
+// What an operation of the add-on folders did: done, or why not. A failure of a file step
+// carries the system's words for it, naming the file and the reason; the other kinds are for
+// the windows to put into words.
+struct [[nodiscard]] Outcome {
+    enum class Kind {
+        Done,
+        NothingSelected,    // the list the operation works on has no selected add-on
+        NoApplicationPath,  // Launch: the application path is empty or blank
+        NoProgramNamed,     // Launch: the application path names no program
+        Failed,             // a file step or the program start failed: see status
+    };
+
+    Kind kind = Kind::Done;
+    Status status = Status::success();
+
+    static Outcome done() { return {}; }
+    static Outcome because(Kind kind) { return {kind, Status::success()}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status)}; }
+
+    bool ok() const { return kind == Kind::Done; }
+    explicit operator bool() const { return ok(); }
+};
+
+}  // namespace kitvane

@@ -1,0 +1,36 @@
+#include "addons/workspace.h"
+
+namespace kitvane {
+
+Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
+                     QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      files_(files),
+      fs_(fs),
+      pane_(fs),
+      folders_(active_, disabled_, settings_, starter, fs) {
+    pane_.set_info_folder(kInitialInfoFolder);
+}
+
+StartUpResult Workspace::start_up() {
+    StartUpResult result = kitvane::start_up(files_, settings_);
+    if (!result.first_run)
+        (void)set_info_folder(result.info_folder);
+    return result;
+}
+
+Status Workspace::set_info_folder(const QString& text) {
+    if (text == pane_.info_folder())
+        return Status::success();
+    pane_.set_info_folder(text);
+    Q_EMIT info_folder_changed(text);
+    Status written = files_.write_info_folder(text);
+    if (!written)
+        Q_EMIT info_folder_not_written(written.message());
+    return written;
+}
+
+ProgramFiles::RemoveResult Workspace::remove_all_files() { return files_.remove_all_files(info_folder(), fs_); }
+
+}  // namespace kitvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "addons/addon_folders.h"
+#include "addons/addon_list.h"
+#include "addons/info_pane.h"
+#include "platform/file_system.h"
+#include "platform/program_starter.h"
+#include "platform/status.h"
+#include "settings/program_files.h"
+#include "settings/settings.h"
+#include "settings/start_up.h"
+
+#include <QObject>
+#include <QString>
+
+namespace kitvane {
+
+// The info folder text before the start-up has set it.
+inline const QString kInitialInfoFolder = QStringLiteral("C:\\");
+
+// Everything the main window works on, in one place: the two add-on lists, the info pane, the
+// operations on the add-on folders and the info folder text. The windows show it and feed the
+// user's changes back; it reports what happened and never asks or shows anything itself.
+//
+// The info folder text is kept in KVSET.KVD: every change of it rewrites that file.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
+              QObject* parent = nullptr);
+
+    AddonList& active_list() { return active_; }
+    AddonList& disabled_list() { return disabled_; }
+    InfoPane& info_pane() { return pane_; }
+    AddonFolders& folders() { return folders_; }
+    const ProgramFiles& program_files() const { return files_; }
+    FileSystem& file_system() { return fs_; }
+
+    // Reads the program-folder files and the last profile into the settings. On a normal start
+    // the info folder text becomes the one stored; the type to show is left to the caller.
+    StartUpResult start_up();
+
+    // The info folder text, used as typed. Setting another text rewrites KVSET.KVD; a failed
+    // write is returned and also reported through info_folder_not_written.
+    const QString& info_folder() const { return pane_.info_folder(); }
+    Status set_info_folder(const QString& text);
+
+    // Shows type n (1 to 4) in the two lists.
+    void show_type(int n) { folders_.show_type_folders(n); }
+
+    // "Remove All Files": deletes KVSET.KVD and KitvaneUSRD.Dat.
+    ProgramFiles::RemoveResult remove_all_files();
+
+Q_SIGNALS:
+    void info_folder_changed(const QString& text);
+    // KVSET.KVD could not be written; the message names the file and the reason.
+    void info_folder_not_written(const QString& message);
+
+private:
+    Settings& settings_;
+    const ProgramFiles& files_;
+    FileSystem& fs_;
+    AddonList active_;
+    AddonList disabled_;
+    InfoPane pane_;
+    AddonFolders folders_;
+};
+
+}  // namespace kitvane

@@ -1,0 +1,115 @@
+#include "windows/install_window.h"
+
+#include "addons/install.h"
+#include "windows/widgets/layout.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace kitvane {
+
+namespace {
+
+const QString kNothingYet = QStringLiteral("No addons have been installed yet");
+const QString kInstallError = QStringLiteral(
+    "There was an error installing the addon, please insure you provided the correct destination path and addon "
+    "filename.");
+const QString kAnyFile = QStringLiteral("*.*");
+
+}  // namespace
+
+InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileSystem& fs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      dialogs_(dialogs),
+      fs_(fs) {
+    setObjectName(QStringLiteral("insaddon"));
+    setWindowTitle(QStringLiteral("Install An Addon"));
+    // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
+    // a narrower face than the usual one; a semi-condensed face of the same font keeps each text
+    // within its control.
+    QFont narrow = font();
+    narrow.setStretch(QFont::SemiCondensed);
+    setFont(narrow);
+    set_client_size(this, 9750, 2895);
+
+    auto* description = new QLabel(this);
+    auto* destination_label = new QLabel(this);
+    destination_box_ = new QLineEdit(this);  // made after Label2, so it stands in front of that label's end
+    auto* example_label = new QLabel(this);
+    results_list_ = new QListWidget(this);
+    install_button_ = new QPushButton(this);
+    change_button_ = new QPushButton(this);
+    cancel_button_ = new QPushButton(this);
+
+    lay_out({
+        {description,          "Label1",   120,  120,  9255, 495, QStringLiteral(
+            "Instead of wasting your time, browsing the game folder, copying the addon e.t.c You can use Kitvane to "
+            "automaticly copy and install a selected addon to your game directory.")},
+        {destination_label,          "Label2",   120,  720,  6495, 375, QStringLiteral("The addon you select will  be installed to - ")},
+        {destination_box_,          "Text1",    3360, 720,  6135, 285, destination},
+        {example_label,          "Label3",   3360, 1080, 8295, 255, QStringLiteral("(Example) C:\\MyGames\\MyGame\\Addons")},
+        {results_list_,          "List1",    120,  1680, 9495, 450},
+        {install_button_, "Command1", 120,  2400, 1815, 375, QStringLiteral("Install Addon")},
+        {change_button_,  "Command3", 2160, 2400, 2055, 375, QStringLiteral("Change Destination Folder")},
+        {cancel_button_,  "Command2", 7920, 2400, 1695, 375, QStringLiteral("Cancel")},
+    });
+    description->setWordWrap(true);
+    results_list_->addItem(kNothingYet);
+
+    // No button answers Enter.
+    for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setTabOrder(destination_box_, install_button_);
+    setTabOrder(install_button_, cancel_button_);
+    setTabOrder(cancel_button_, results_list_);
+    setTabOrder(results_list_, change_button_);
+    destination_box_->setFocus();
+
+    connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
+    connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
+    connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, FileSystem& fs) {
+    InstallWindow window(destination, dialogs, fs, parent);
+    return window.exec();
+}
+
+void InstallWindow::install_addon() {
+    const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
+    file_dialog_.closed(chosen, kAnyFile);
+    if (!chosen)
+        return;
+    const QString& file = *chosen;
+    const InstallResult result = install(file, QFileInfo(file).fileName(), destination_box_->text(), fs_);
+    if (!result.status) {
+        show_results({kInstallError});
+        return;
+    }
+    show_results({QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
+                  QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")});
+}
+
+void InstallWindow::change_destination() {
+    if (const std::optional<QString> folder = dialogs_.choose_folder(this, destination_box_->text()))
+        destination_box_->setText(*folder);
+}
+
+void InstallWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc does not close the window; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void InstallWindow::show_results(const QStringList& items) {
+    results_list_->clear();
+    results_list_->addItems(items);
+}
+
+}  // namespace kitvane

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "addons/workspace.h"
+#include "platform/program_starter.h"
+#include "platform/registry.h"
+#include "settings/settings.h"
+#include "settings/start_up.h"
+#include "windows/dialogs.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace kitvane {
+
+class FileListView;
+class OptionsWindow;
+
+// The main window: the disabled add-ons on the left, the active add-ons of the shown type on
+// the right, the info pane between them, the type buttons along the top, the move buttons under
+// the lists and the status line; a bottom row, hidden at start, holds the info folder field.
+// It shows the workspace and hands the user's requests to it; every box it opens is worded here.
+//
+// The window's client area is the central widget; the menu bar sits above it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialogs, ProgramStarter& starter,
+               Registry& registry, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Shows what the start-up found; called once before the window is first shown. On a first
+    // run the welcome window comes first, modally, and the type buttons stay blank.
+    void show_start_up(const StartUpResult& result);
+    // Runs the workspace's start-up and shows it.
+    StartUpResult load();
+
+    // Shows type n (1 to 4): both lists on their folders (a folder that cannot be shown leaves
+    // its list as it was), the window caption and the install item from the type view.
+    void show_type(int n);
+    // What Apply of the options window does here: the type button captions, then type 1.
+    void apply_options();
+
+    // The windows the menu opens.
+    void open_options();
+    void open_install();
+    void open_whats_new();
+    void open_about();
+
+    // The extra options row with the info folder field.
+    void show_extra_options();
+    void hide_extra_options();
+
+    // The info folder field, bound to the workspace's info folder text.
+    QLineEdit* info_folder_field() const { return info_folder_field_; }
+    AddonList& active_list() { return workspace_.active_list(); }
+    AddonList& disabled_list() { return workspace_.disabled_list(); }
+    InfoPane& info_pane() { return workspace_.info_pane(); }
+    // The options window, created with this window and kept, hidden, while it lives.
+    OptionsWindow* options_window() const { return options_; }
+
+    // The client area's height in pixels for an outer window height in twips: the outer height
+    // counts the caption, the menu bar and the borders, 735 twips in all.
+    static int client_height_for_outer(int outer_twips);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void create_controls();
+    void lay_out_controls();
+    void create_menus();
+    void set_tab_order();
+    void connect_handlers();
+    void connect_info_pane();
+    void bind_info_folder();
+    void set_outer_height(int outer_twips);
+    void notes_typed();
+
+    // The handlers that report what the workspace did.
+    void activate();
+    void unactivate();
+    void delete_addon(Outcome (AddonFolders::*operation)(), const QString& which);
+    void launch_game();
+    void remove_all_files();
+    void report(const Outcome& outcome, const QString& which);
+
+    Settings& settings_;
+    Workspace& workspace_;
+    Dialogs& dialogs_;
+    ProgramStarter& starter_;
+    Registry& registry_;
+
+    QWidget* client_ = nullptr;
+    std::array<QPushButton*, kTypeCount> type_buttons_{};
+    FileListView* disabled_list_ = nullptr;
+    FileListView* active_list_ = nullptr;
+    QGroupBox* info_frame_ = nullptr;
+    QPlainTextEdit* notes_box_ = nullptr;
+    QGroupBox* rating_frame_ = nullptr;
+    QScrollBar* rating_bar_ = nullptr;
+    QPushButton* erase_info_button_ = nullptr;
+    QPushButton* activate_button_ = nullptr;
+    QPushButton* delete_active_button_ = nullptr;
+    QPushButton* unactivate_button_ = nullptr;
+    QPushButton* delete_disabled_button_ = nullptr;
+    QLabel* status_line_ = nullptr;
+    QPushButton* show_extra_button_ = nullptr;
+    QPushButton* hide_extra_button_ = nullptr;
+    QLabel* info_folder_label_ = nullptr;
+    QLineEdit* info_folder_field_ = nullptr;
+
+    QMenu* file_menu_ = nullptr;
+    QAction* launch_action_ = nullptr;
+    QAction* install_action_ = nullptr;
+    QAction* setup_action_ = nullptr;
+    QMenu* help_menu_ = nullptr;
+    QAction* about_action_ = nullptr;
+    QAction* whats_new_action_ = nullptr;
+    QAction* remove_all_action_ = nullptr;
+
+    OptionsWindow* options_ = nullptr;
+
+    // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
+    bool showing_notes_ = false;
+};
+
+}  // namespace kitvane

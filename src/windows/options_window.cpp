@@ -1,0 +1,165 @@
+#include "windows/options_window.h"
+
+#include "settings/profile.h"
+#include "windows/widgets/caption_text.h"
+#include "windows/widgets/layout.h"
+
+#include <QPalette>
+#include <QPixmap>
+
+#include <limits>
+
+namespace kitvane {
+
+namespace {
+
+const QString kReadError = QStringLiteral("There was an error reading the file");
+const QString kProfileFilter = QStringLiteral("*.KVF");
+
+const QColor kWindowColour(0x40, 0x40, 0x40);
+// A black frame whose white caption stands on its top edge.
+const QString kFrameStyle = QStringLiteral(
+    "QGroupBox { background-color: black; border: 1px solid #808080; margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; color: white;"
+    " background-color: black; }");
+
+// The window has no icon of its own: a blank one keeps the program's icon off its caption.
+QIcon blank_icon() {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      settings_(settings),
+      files_(files),
+      dialogs_(dialogs) {
+    setObjectName(QStringLiteral("OPTIONSD"));
+    setWindowTitle(QStringLiteral("Kitvane Options"));
+    setWindowIcon(blank_icon());
+    set_colours(this, kWindowColour, Qt::white);
+    set_client_size(this, 9420, 5940);
+    build_controls();
+    bind_fields();
+
+    connect(apply_button_, &QPushButton::clicked, this, &OptionsWindow::apply);
+    connect(save_button_, &QPushButton::clicked, this, &OptionsWindow::save_settings);
+    connect(load_button_, &QPushButton::clicked, this, &OptionsWindow::load_settings);
+}
+
+void OptionsWindow::build_controls() {
+    using F = SettingsField;
+    for (QGroupBox*& frame : frames_) {
+        frame = new QGroupBox(this);
+        frame->setStyleSheet(kFrameStyle);
+    }
+    // The name and folder boxes of a type stand in its frame.
+    for (int i = 0; i < kSettingsFieldCount; ++i) {
+        const int type = i < int(F::Type1Name) ? 0 : (i - int(F::Type1Name)) / 2 + 1;
+        boxes_[std::size_t(i)] = new QLineEdit(type == 0 ? static_cast<QWidget*>(this) : frame(type));
+        // A box holds its field whole, however long: a cut text would be written back cut.
+        boxes_[std::size_t(i)]->setMaxLength(std::numeric_limits<int>::max());
+    }
+    auto* label1 = new QLabel(this);
+    auto* label2 = new QLabel(this);
+    auto* label3 = new QLabel(this);
+    apply_button_ = new QPushButton(this);
+    save_button_ = new QPushButton(this);
+    load_button_ = new QPushButton(this);
+
+    // Controls inside a frame are placed within it.
+    lay_out({
+        {label1,                          "Label1",       240,  240,  2895, 375, QStringLiteral("Application Path : ")},
+        {box(F::ApplicationPath),         "APPPATH",      2400, 240,  6855, 285},
+        {label2,                          "Label2",       240,  600,  2895, 375, QStringLiteral("Disabled Addons Path : ")},
+        {box(F::DisabledPath),            "DISADDONPATH", 2400, 600,  6855, 285},
+        {label3,                          "LABEL3",       240,  960,  1695, 375, QStringLiteral("Name Of Game")},
+        {box(F::GameName),                "gAMENAME",     2400, 960,  6855, 285},
+        {frame(1),                        "Frame1",       240,  1560, 9015, 855},
+        {box(F::Type1Name),               "AT1",          120,  360,  2295, 285},
+        {box(F::Type1Folder),             "AT1P",         2520, 360,  6375, 285},
+        {frame(2),                        "Frame2",       240,  2520, 9015, 855},
+        {box(F::Type2Name),               "at2",          120,  360,  2295, 285},
+        {box(F::Type2Folder),             "at2p",         2520, 360,  6375, 285},
+        {frame(3),                        "Frame3",       240,  3480, 9015, 855},
+        {box(F::Type3Name),               "at3",          120,  360,  2295, 285},
+        {box(F::Type3Folder),             "at3p",         2520, 360,  6375, 285},
+        {frame(4),                        "Frame4",       240,  4440, 9015, 855},
+        {box(F::Type4Name),               "AT4",          120,  360,  2295, 285},
+        {box(F::Type4Folder),             "AT4P",         2520, 360,  6375, 285},
+        {apply_button_,                   "Command1",     240,  5520, 2055, 255, QStringLiteral("Apply")},
+        {save_button_,                    "Command2",     3960, 5520, 2535, 255, QStringLiteral("Save Settings")},
+        {load_button_,                    "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
+    });
+
+    // In frames 2 to 4 the folder box comes before the name box, and the game name after Apply.
+    const QList<QWidget*> tab_order = {
+        box(F::ApplicationPath), box(F::DisabledPath), box(F::Type1Name), box(F::Type1Folder),
+        box(F::Type2Folder),     box(F::Type2Name),    box(F::Type3Folder), box(F::Type3Name),
+        box(F::Type4Folder),     box(F::Type4Name),    apply_button_,       box(F::GameName),
+        save_button_,            load_button_,
+    };
+    for (qsizetype i = 1; i < tab_order.size(); ++i)
+        setTabOrder(tab_order[i - 1], tab_order[i]);
+    box(F::ApplicationPath)->setFocus();
+}
+
+void OptionsWindow::bind_fields() {
+    for (int i = 0; i < kSettingsFieldCount; ++i) {
+        const auto field = SettingsField(i);
+        box(field)->setText(settings_.get(field));
+        connect(box(field), &QLineEdit::textChanged, this,
+                [this, field](const QString& text) { settings_.set(field, text); });
+    }
+    for (int n = 1; n <= kTypeCount; ++n)
+        frame(n)->setTitle(literal_caption(settings_.type(n).name));
+    connect(&settings_, &Settings::changed, this, &OptionsWindow::field_changed);
+}
+
+void OptionsWindow::field_changed(SettingsField field, const QString& value) {
+    if (box(field)->text() != value)
+        box(field)->setText(value);
+    for (int n = 1; n <= kTypeCount; ++n) {
+        if (field == Settings::name_field(n))
+            frame(n)->setTitle(literal_caption(value));
+    }
+}
+
+void OptionsWindow::apply() {
+    hide();
+    Q_EMIT applied();
+}
+
+void OptionsWindow::save_settings() {
+    const std::optional<QString> chosen = dialogs_.save_file(this, profile_dialog_.request(/*confirm_overwrite=*/true));
+    profile_dialog_.closed(chosen, kProfileFilter);
+    if (!chosen)
+        return;
+    if (!write_profile(settings_, *chosen) || !files_.write_last_profile(*chosen)) {
+        report_failure();
+        return;
+    }
+    dialogs_.inform(*chosen);
+}
+
+void OptionsWindow::load_settings() {
+    const std::optional<QString> chosen = dialogs_.open_file(this, profile_dialog_.request());
+    profile_dialog_.closed(chosen, kProfileFilter);
+    if (!chosen)
+        return;
+    const ProfileRead read = read_profile(*chosen);
+    if (!read.all_succeeded) {
+        report_failure();
+        return;
+    }
+    settings_.set_from(read.values);
+    if (!files_.write_last_profile(*chosen))
+        report_failure();
+}
+
+void OptionsWindow::report_failure() { dialogs_.inform(kReadError); }
+
+}  // namespace kitvane

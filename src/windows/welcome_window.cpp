@@ -1,0 +1,104 @@
+#include "windows/welcome_window.h"
+
+#include "windows/widgets/layout.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace kitvane {
+
+namespace {
+
+// An outline circle drawn over the picture, round the box it points the user to.
+class CircleShape : public QWidget {
+public:
+    CircleShape(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(colour_, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor colour_;
+};
+
+// Labels are opaque: where one lies on the picture, its text stands on the window's own colour.
+QLabel* label(QWidget* parent) {
+    auto* text = new QLabel(parent);
+    text->setAutoFillBackground(true);
+    text->setWordWrap(true);
+    return text;
+}
+
+const QString kNoteOnSeparator = QStringLiteral("Please note ALLWAYS make sure you add \\ after the folder path.") +
+                                 QString(17, QLatin1Char(' ')) + QStringLiteral("E.g c:\\games\\ = correct") +
+                                 QString(34, QLatin1Char(' ')) + QStringLiteral("c:\\games = wrong.");
+
+const QString kFillInText = QStringLiteral(
+    "Fill in the game's program file, its name and the disabled addons folder as in the picture. There are "
+    "four addon types because a game keeps different kinds of addon in different folders: give each a name "
+    "and its folder. Then save your settings with the Save Settings button.");
+
+}  // namespace
+
+WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+    setObjectName(QStringLiteral("FTIME"));
+    setWindowTitle(QStringLiteral("Welcome To Kitvane"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    set_client_size(this, 11625, 8655);
+
+    // The picture lies lowest; the circle and the note below it are drawn over it.
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap(QStringLiteral(":/kitvane/ftime_shot.png")));
+    auto* greeting = label(this);
+    auto* instructions_intro = label(this);
+    auto* setup_hint = label(this);
+    auto* options_hint = label(this);
+    auto* fill_in_hint = label(this);
+    auto* circle = new CircleShape(QColor(0xFF, 0x00, 0x00), this);
+    auto* note_frame = new QWidget(this);
+    note_frame->setAutoFillBackground(true);
+    auto* separator_note = label(note_frame);
+    auto* info_folder_warning = label(this);
+    close_button_ = new QPushButton(this);
+
+    // clang-format off
+    lay_out({
+        {greeting,    "Label1",   120,   120,  9615,  615,  QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
+        {instructions_intro,    "Label2",   120,   360,  9375,  495,  QStringLiteral("Here are some instructions to get you started.")},
+        {setup_hint,    "Label3",   120,   600,  9375,  375,  QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
+        {picture,    "Image1",   -2040, 600,  10860, 8010},
+        {options_hint,    "Label6",   9000,  960,  2535,  1935, QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
+        {fill_in_hint,    "Label4",   9000,  2640, 2415,  3375, kFillInText},
+        {circle,    "Shape1",   6480,  4320, 375,   375},
+        {note_frame,    "Frame1",   5640,  4920, 3135,  1575},
+        {separator_note,    "Label5",   120,   0,    2895,  1575, kNoteOnSeparator},  // in note_frame
+        {info_folder_warning,    "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
+        {close_button_, "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
+    });
+    // clang-format on
+    picture->lower();
+
+    set_colours(info_folder_warning, Qt::black, Qt::white);
+
+    connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void WelcomeWindow::load() { (void)workspace_.set_info_folder(workspace_.program_files().default_info_folder()); }
+
+void WelcomeWindow::open(QWidget* parent, Workspace& workspace) {
+    WelcomeWindow window(workspace, parent);
+    window.load();
+    window.exec();
+}
+
+}  // namespace kitvane

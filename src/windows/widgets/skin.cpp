@@ -1,0 +1,85 @@
+#include "windows/widgets/skin.h"
+
+#include "windows/widgets/layout.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <vector>
+
+namespace kitvane {
+
+namespace {
+
+QPixmap load(const char* path) { return QPixmap(QString::fromLatin1(path)); }
+
+// A picture lying on the client area: stretched to its place, or at its natural size.
+QLabel* picture(QWidget* client, const QPixmap& pixmap, bool stretched) {
+    auto* label = new QLabel(client);
+    label->setPixmap(pixmap);
+    label->setScaledContents(stretched);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// The marble panels keep their natural size: 256 x 128 pixels.
+constexpr int kMarbleWidth = 256 * kTwipsPerPixel;
+constexpr int kMarbleHeight = 128 * kTwipsPerPixel;
+
+}  // namespace
+
+QPixmap marble_picture() { return load(":/kitvane/marble.png"); }
+QPixmap sandstone_picture() { return load(":/kitvane/sandstone.png"); }
+QPixmap tiles_picture() { return load(":/kitvane/tiles.png"); }
+
+PlainBackground::PlainBackground(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {}
+
+void PlainBackground::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), colour_);
+}
+
+void add_main_window_skin(QWidget* client) {
+    const QPixmap marble = marble_picture();
+    const QPixmap sandstone = sandstone_picture();
+    const QPixmap tiles = tiles_picture();
+    auto natural = [&](const QPixmap& p) { return picture(client, p, false); };
+    auto stretched = [&](const QPixmap& p) { return picture(client, p, true); };
+
+    // Later rows lie above earlier ones; all of them lie below the controls.
+    const std::vector<QLabel*> pictures = {
+        natural(marble), natural(marble), natural(marble), natural(marble), natural(marble), natural(marble),
+        stretched(tiles), stretched(tiles),
+        stretched(tiles), stretched(tiles), stretched(tiles),
+        stretched(sandstone), stretched(sandstone), stretched(sandstone),
+        natural(marble),
+    };
+    // clang-format off
+    lay_out({
+        // Marble behind the disabled list (left) and the active list (right), three down each side.
+        {pictures[0], "BOTTOMFRAME1_1", -120, 600, kMarbleWidth, kMarbleHeight},
+        {pictures[1], "BOTTOMFRAME1_2", -120, 2520, kMarbleWidth, kMarbleHeight},
+        {pictures[2], "BOTTOMFRAME1_3", -120, 4440, kMarbleWidth, kMarbleHeight},
+        {pictures[3], "BOTTOMFRAME1_4", 7200, 600, kMarbleWidth, kMarbleHeight},
+        {pictures[4], "BOTTOMFRAME1_5", 7200, 2520, kMarbleWidth, kMarbleHeight},
+        {pictures[5], "BOTTOMFRAME1_6", 7200, 4440, kMarbleWidth, kMarbleHeight},
+        // Tiles behind the info pane and along the top.
+        {pictures[6], "Image1", 3720, 600, 3480, 3840},
+        {pictures[7], "Image2", 3720, 1560, 3480, 3960},
+        {pictures[8], "TOPFRAME1", 0, 0, 3840, 600},
+        {pictures[9], "TOPFRAME2", 3600, 0, 3840, 600},
+        {pictures[10], "TOPFRAME3", 6960, 0, 3840, 600},
+        // Sandstone across the bottom, behind the move buttons.
+        {pictures[11], "BOTTOMFRAME1_0", -360, 5280, 4080, 2130},
+        {pictures[12], "BOTTOMFRAME1_7", 3480, 5280, 4080, 2130},
+        {pictures[13], "BOTTOMFRAME1_8", 6720, 5280, 4080, 2130},
+        // One more marble panel at the bottom right, under the status line.
+        {pictures[14], "bottomframe3", 6975, 7410, kMarbleWidth, kMarbleHeight},
+    });
+    // clang-format on
+    for (auto it = pictures.rbegin(); it != pictures.rend(); ++it)
+        (*it)->lower();
+}
+
+}  // namespace kitvane

@@ -1,0 +1,305 @@
+// The main window's handlers driven through its real controls: type buttons, the info pane with
+// the notes box and the rating bar, the delete buttons, the info folder field and Remove All Files.
+#include "windows/main_window_world.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using kitvane::SettingsField;
+using kitvane::test::MainWindowWorld;
+using kitvane::test::TempFolder;
+
+class MainWindowHandlersTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindowWorld> world_;
+
+    // Type 1 on folder "active" holding `active_files`, disabled path "off" holding
+    // `disabled_files`, the info folder "info/" (typed into the field), the window shown.
+    void set_up_folders(const QStringList& active_files, const QStringList& disabled_files) {
+        MainWindowWorld& w = *world_;
+        const QString active = w.program.make_folder(QStringLiteral("active"));
+        const QString disabled = w.program.make_folder(QStringLiteral("off"));
+        w.program.make_folder(QStringLiteral("info"));
+        for (const QString& name : active_files)
+            w.program.write(QStringLiteral("active/") + name, name.toUtf8());
+        for (const QString& name : disabled_files)
+            w.program.write(QStringLiteral("off/") + name, name.toUtf8());
+        w.settings.set(SettingsField::Type1Name, QStringLiteral("Maps"));
+        w.settings.set(SettingsField::Type1Folder, active);
+        w.settings.set(SettingsField::DisabledPath, disabled);
+        w.window->info_folder_field()->setText(info_folder());
+        w.window->apply_options();
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    }
+    QString info_folder() const { return world_->program.file(QStringLiteral("info")) + QLatin1Char('/'); }
+    QByteArray info_file(const QString& addon) const { return TempFolder::read_file(info_folder() + addon + ".ADF"); }
+    QStringList info_files() const {
+        return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void init() { world_ = std::make_unique<MainWindowWorld>(); }
+    void cleanup() {
+        QVERIFY2(world_->dialogs.all_answered(), qPrintable(world_->dialogs.unexpected.join(QLatin1Char('\n'))));
+        world_.reset();
+    }
+
+    void show_type_keeps_lists_on_a_missing_folder_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("missing folder") << QStringLiteral("nowhere");
+        QTest::newRow("empty folder text") << QString();
+        QTest::newRow("a file, not a folder") << QStringLiteral("active/a.pak");
+    }
+    void show_type_keeps_lists_on_a_missing_folder() {
+        QFETCH(QString, folder);
+        set_up_folders({QStringLiteral("a.pak")}, {QStringLiteral("b.pak")});
+        MainWindowWorld& w = *world_;
+        w.settings.set(SettingsField::Type3Name, QStringLiteral("Sounds & more"));
+        w.settings.set(SettingsField::Type3Folder, folder.isEmpty() ? QString() : w.program.file(folder));
+        w.window->apply_options();
+
+        QTest::mouseClick(w.control<QPushButton>("SHOWOPT3"), Qt::LeftButton);
+
+        QCOMPARE(w.window->active_list().folder(), w.program.file(QStringLiteral("active")));
+        QCOMPARE(w.control<QAbstractItemView>("A")->model()->rowCount(), 1);
+        QCOMPARE(w.window->disabled_list().folder(), w.program.file(QStringLiteral("off")));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("Kitvane - Sounds & more"));
+        QCOMPARE(w.window->findChild<QAction*>(QStringLiteral("INSTALLADDON"))->text(),
+                 QStringLiteral("Install Addon - Sounds && more"));
+        QCOMPARE(w.control<QPushButton>("SHOWOPT3")->text(), QStringLiteral("Sounds && more"));
+    }
+
+    void type_button_shows_its_folder() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        const QString models = w.program.make_folder(QStringLiteral("models"));
+        w.program.write(QStringLiteral("models/m1.mdl"), "m");
+        w.program.write(QStringLiteral("models/m2.mdl"), "m");
+        w.settings.set(SettingsField::Type2Name, QStringLiteral("Models"));
+        w.settings.set(SettingsField::Type2Folder, models);
+        QTest::mouseClick(w.control<QPushButton>("ShowOPT2"), Qt::LeftButton);
+        QCOMPARE(w.window->active_list().names(), (QStringList{QStringLiteral("m1.mdl"), QStringLiteral("m2.mdl")}));
+        QCOMPARE(w.control<QAbstractItemView>("A")->model()->rowCount(), 2);
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("Kitvane - Models"));
+    }
+
+    void clicking_an_addon_shows_and_saves_its_info() {
+        set_up_folders({QStringLiteral("a.pak")}, {QStringLiteral("b.pak")});
+        MainWindowWorld& w = *world_;
+        auto* notes = w.control<QPlainTextEdit>("AINF");
+        auto* rating = w.control<QScrollBar>("HScroll1");
+
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - a.pak"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("NO INFO"));
+        QCOMPARE(rating->value(), 50);
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFO\"\r\n"));
+
+        // Typing saves at every keystroke; line breaks are stored as CR LF.
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral("!"));
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFO!\"\r\n"));
+        QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, QStringLiteral("x, y"));
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFO!\r\nx, y\"\r\n"));
+
+        // Arrow and page changes of the rating save and name the rating.
+        rating->setFocus();
+        QTest::keyClick(rating, Qt::Key_Right);
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("51,\"NO INFO!\r\nx, y\"\r\n"));
+        QCOMPARE(w.control<QGroupBox>("RAT")->title(), QStringLiteral("Rating : 51%"));
+
+        // Another add-on, then back: the notes come back whole.
+        w.click_addon("UA", QStringLiteral("b.pak"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("NO INFO"));
+        QCOMPARE(rating->value(), 50);
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QCOMPARE(notes->toPlainText(), QStringLiteral("NO INFO!\nx, y"));
+        QCOMPARE(rating->value(), 51);
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("51,\"NO INFO!\r\nx, y\"\r\n"));
+    }
+
+    void rating_drag_saves_only_when_released() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.click_addon("A", QStringLiteral("a.pak"));
+        auto* rating = w.control<QScrollBar>("HScroll1");
+
+        rating->setSliderDown(true);
+        rating->setSliderPosition(80);
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFO\"\r\n"));
+        QCOMPARE(w.window->info_pane().rating(), 50);
+        rating->setSliderDown(false);
+        QCOMPARE(w.window->info_pane().rating(), 80);
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("80,\"NO INFO\"\r\n"));
+    }
+
+    void clicking_the_shown_addon_again_writes_nothing() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.click_addon("A", QStringLiteral("a.pak"));
+        // The same values written differently: any save would rewrite them in the program's form.
+        const QByteArray odd_form("50 ,\"NO INFO\"   \r\n");
+        TempFolder::write_file(info_folder() + QStringLiteral("a.pak.ADF"), odd_form);
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QTest::keyClick(w.control<QAbstractItemView>("A"), Qt::Key_Up);  // nowhere to go: no change
+        QCOMPARE(info_file(QStringLiteral("a.pak")), odd_form);
+    }
+
+    void arrow_keys_in_a_list_show_the_next_addon() {
+        set_up_folders({QStringLiteral("a.pak"), QStringLiteral("b.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QTest::keyClick(w.control<QAbstractItemView>("A"), Qt::Key_Down);
+        QCOMPARE(w.window->active_list().selection(), QStringLiteral("b.pak"));
+        QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - b.pak"));
+        QCOMPARE(info_files(), (QStringList{QStringLiteral("a.pak.ADF"), QStringLiteral("b.pak.ADF")}));
+    }
+
+    void typing_before_any_addon_is_shown_writes_nothing() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        QTest::keyClicks(w.control<QPlainTextEdit>("AINF"), QStringLiteral("notes"));
+        w.control<QScrollBar>("HScroll1")->setValue(70);
+        QCOMPARE(info_files(), QStringList());
+        QCOMPARE(w.window->info_pane().notes().left(5), QStringLiteral("notes"));
+    }
+
+    void delete_buttons_delete_the_selected_addon_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("activated, answered yes") << "DELACTIATEDADDON" << "A" << true;
+        QTest::newRow("activated, answered no") << "DELACTIATEDADDON" << "A" << false;
+        QTest::newRow("unactivated, answered no") << "DELUNACTIVATEDADDON" << "UA" << false;
+    }
+    void delete_buttons_delete_the_selected_addon() {
+        QFETCH(QString, button);
+        QFETCH(QString, list);
+        QFETCH(bool, answer);
+        set_up_folders({QStringLiteral("a.pak"), QStringLiteral("c.pak")}, {QStringLiteral("a.pak")});
+        MainWindowWorld& w = *world_;
+        w.click_addon(qPrintable(list), QStringLiteral("a.pak"));
+        w.dialogs.expect_yes_no(answer);
+        QTest::mouseClick(w.window->findChild<QPushButton*>(button), Qt::LeftButton);
+
+        QCOMPARE(w.dialogs.shown.constLast().title, QStringLiteral("Add TO Deleted Addons list?"));
+        QCOMPARE(w.dialogs.shown.constLast().text,
+                 QStringLiteral("Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon "
+                                "you may find this feature useful because if you ever try to enable this addon again, "
+                                "Kitvane will warn you you have already tried this addon."));
+        const bool active = list == QLatin1String("A");
+        QCOMPARE(w.program.exists(QStringLiteral("active/a.pak")), !active);
+        QCOMPARE(w.program.exists(QStringLiteral("off/a.pak")), active);
+        const QStringList expected_active =
+            active ? QStringList{QStringLiteral("c.pak")} : QStringList{QStringLiteral("a.pak"), QStringLiteral("c.pak")};
+        QCOMPARE(w.window->active_list().names(), expected_active);
+        QCOMPARE(w.control<QAbstractItemView>("A")->model()->rowCount(), expected_active.size());
+        QCOMPARE(w.window->disabled_list().names().size(), active ? 1 : 0);
+    }
+
+    void delete_activated_without_a_selection_reports_it() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.dialogs.expect_yes_no(true);
+        w.dialogs.expect_error();
+        QTest::mouseClick(w.control<QPushButton>("DELACTIATEDADDON"), Qt::LeftButton);
+        QVERIFY(w.program.exists(QStringLiteral("active/a.pak")));
+        QCOMPARE(w.dialogs.shown.constLast().text, QStringLiteral("No add-on is selected in the list of active add-ons."));
+    }
+
+    void typing_in_the_info_folder_field_rewrites_kvset() {
+        MainWindowWorld& w = *world_;
+        auto* field = w.window->info_folder_field();
+        field->clear();
+        QCOMPARE(w.program.read(QStringLiteral("KVSET.KVD")), QByteArray("\"\"\r\n"));
+        QString typed;
+        for (const QChar c : QStringLiteral("D:\\x, y")) {
+            QTest::keyClick(field, c.toLatin1());
+            typed += c;
+            QCOMPARE(w.program.read(QStringLiteral("KVSET.KVD")), "\"" + typed.toLatin1() + "\"\r\n");
+        }
+        QCOMPARE(w.window->info_pane().info_folder(), typed);
+    }
+
+    void info_folder_write_failure_shows_the_error_box() {
+        MainWindowWorld& w = *world_;
+        QVERIFY(QDir(w.program.path()).removeRecursively());
+        w.dialogs.expect_error();
+        QTest::keyClicks(w.window->info_folder_field(), QStringLiteral("x"));
+        QCOMPARE(w.window->info_folder_field()->text(), QStringLiteral("C:\\x"));
+        QVERIFY(w.dialogs.shown.constLast().text.contains(QStringLiteral("KVSET.KVD")));
+    }
+
+    void remove_all_files_reports_and_then_fails() {
+        MainWindowWorld& w = *world_;
+        w.window->info_folder_field()->setText(QStringLiteral("/info/"));
+        QVERIFY(w.files.write_first_run_record());
+        auto* remove = w.window->findChild<QAction*>(QStringLiteral("RAF"));
+        w.dialogs.expect_inform();
+        remove->trigger();
+        QCOMPARE(w.dialogs.shown.constLast().text,
+                 QStringLiteral("Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "
+                                "manually in /info/"));
+        QVERIFY(!w.program.exists(QStringLiteral("KVSET.KVD")));
+        QVERIFY(!w.program.exists(QStringLiteral("KitvaneUSRD.Dat")));
+        w.dialogs.expect_error();
+        remove->trigger();
+    }
+
+    void launch_starts_the_game_minimized_data() {
+        QTest::addColumn<QString>("application_path");
+        QTest::addColumn<QString>("program");  // empty: nothing starts, the error box shows
+        QTest::addColumn<QString>("error");
+        const QString no_path = QStringLiteral("Cannot start the game: no application path is set (Setup).");
+        QTest::newRow("program and argument") << "/no/such/game -fast" << "/no/such/game" << QString();
+        QTest::newRow("empty path") << "" << "" << no_path;
+        QTest::newRow("blanks only") << "   " << "" << no_path;
+    }
+    void launch_starts_the_game_minimized() {
+        QFETCH(QString, application_path);
+        QFETCH(QString, program);
+        QFETCH(QString, error);
+        MainWindowWorld& w = *world_;
+        w.settings.set(SettingsField::ApplicationPath, application_path);
+        if (program.isEmpty())
+            w.dialogs.expect_error();
+        w.window->findChild<QAction*>(QStringLiteral("LG"))->trigger();
+        QCOMPARE(w.starter.started.size(), program.isEmpty() ? 0 : 1);
+        if (!program.isEmpty()) {
+            QCOMPARE(w.starter.started.constFirst().program, program);
+            QVERIFY(w.starter.started.constFirst().style == kitvane::WindowStyle::Minimized);
+        } else {
+            QCOMPARE(w.dialogs.shown.constLast().text, error);
+        }
+    }
+
+    void a_large_folder_fills_the_list_in_one_reset() {
+        MainWindowWorld& w = *world_;
+        const QString big = w.program.make_folder(QStringLiteral("big"));
+        constexpr int kFiles = 3000;
+        for (int i = 0; i < kFiles; ++i)
+            TempFolder::write_file(big + QStringLiteral("/f%1.pak").arg(i, 5, 10, QLatin1Char('0')), QByteArray());
+        auto* view = w.control<QAbstractItemView>("A");
+        QSignalSpy resets(view->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(view->model(), &QAbstractItemModel::rowsInserted);
+        w.settings.set(SettingsField::Type1Folder, big);
+        w.window->show_type(1);
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(inserts.size(), 0);
+        QCOMPARE(view->model()->rowCount(), kFiles);
+        QCOMPARE(view->findChildren<QWidget*>().size() < 10, true);  // no widget per row
+    }
+};
+
+QTEST_MAIN(MainWindowHandlersTest)
+#include "main_window_handlers_test.moc"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/registry.h"
+#include "settings/program_files.h"
+#include "settings/settings.h"
+#include "support/temp_folder.h"
+#include "support/fake_starter.h"
+#include "windows/main_window.h"
+#include "support/fake_dialogs.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace kitvane::test {
+
+// A main window on a fresh program folder, with scripted dialogs and a starter that starts
+// nothing.
+struct MainWindowWorld {
+    TempFolder program;
+    FixedClock clock{QDate(2024, 3, 9)};
+    ProgramFiles files{ProgramFolder(program.path()), clock};
+    Settings settings;
+    FakeDialogs dialogs;
+    FakeStarter starter;
+    MemoryRegistry registry;
+    SystemFileSystem fs;
+    Workspace workspace{settings, files, starter, fs};
+    std::unique_ptr<MainWindow> window;
+
+    MainWindowWorld() { window = std::make_unique<MainWindow>(settings, workspace, dialogs, starter, registry); }
+
+    template <class T = QWidget>
+    T* control(const char* name) const {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Clicks the row of `name` in the file list `list_name` ("A" or "UA").
+    void click_addon(const char* list_name, const QString& name) const {
+        auto* view = control<QAbstractItemView>(list_name);
+        const QModelIndexList found =
+            view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        QVERIFY2(!found.isEmpty(), qPrintable(name));
+        view->scrollTo(found.constFirst());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.constFirst()).center());
+    }
+};
+
+// Presses "Close" of the modal window that opens next (the welcome window), from the event loop
+// that window runs. Gives up after a few seconds, so a window that never comes cannot hang a test.
+inline void close_next_modal_window() {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries = 0]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* close = modal ? modal->findChild<QPushButton*>(QStringLiteral("Command1")) : nullptr;
+        if (close || ++tries > 250) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (close)
+            close->click();
+    });
+    timer->start();
+}
+
+}  // namespace kitvane::test

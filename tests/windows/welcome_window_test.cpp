@@ -1,0 +1,98 @@
+// The welcome window: its controls and texts, the info folder its load sets, and Close.
+#include "platform/clock.h"
+#include "settings/program_files.h"
+#include "support/temp_folder.h"
+#include "windows/welcome_window.h"
+#include "windows/main_window_world.h"
+#include "windows/widgets/twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using kitvane::WelcomeWindow;
+using kitvane::test::TempFolder;
+
+class WelcomeWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    TempFolder program_;
+    kitvane::FixedClock clock_{QDate(2024, 3, 9)};
+    kitvane::ProgramFiles files_{kitvane::ProgramFolder(program_.path()), clock_};
+    kitvane::Settings settings_;
+    kitvane::test::FakeStarter starter_;
+    kitvane::SystemFileSystem fs_;
+    kitvane::Workspace workspace_{settings_, files_, starter_, fs_};
+
+private Q_SLOTS:
+    void control_stands_in_its_place_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");  // in twips
+        QTest::addColumn<QString>("text");
+        const auto row = [](const char* name, QRect place, const QString& text) {
+            QTest::newRow(name) << QString::fromLatin1(name) << place << text;
+        };
+        row("Label1", {120, 120, 9615, 615},
+            QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for "
+                           "downloading Kitvane."));
+        row("Label2", {120, 360, 9375, 495}, QStringLiteral("Here are some instructions to get you started."));
+        row("Label3", {120, 600, 9375, 375},
+            QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window "
+                           "should appear."));
+        row("Image1", {-2040, 600, 10860, 8010}, QString());
+        row("Label6", {9000, 960, 2535, 1935},
+            QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look "
+                           "at the install addons option under the menu, as this allows you quickly to instal "
+                           "downloaded addons from places such as the desktop to your game."));
+        row("Shape1", {6480, 4320, 375, 375}, QString());
+        row("Frame1", {5640, 4920, 3135, 1575}, QString());
+        row("Label5", {120, 0, 2895, 1575},
+            QStringLiteral("Please note ALLWAYS make sure you add \\ after the folder path.") + QString(17, u' ') +
+                QStringLiteral("E.g c:\\games\\ = correct") + QString(34, u' ') + QStringLiteral("c:\\games = wrong."));
+        row("Label7", {9000, 5400, 2535, 1455},
+            QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and "
+                           "type in a directory where Kitvane can store addon info files. Default is The directory "
+                           "where this file is stored."));
+        row("Command1", {9240, 8160, 1695, 375}, QStringLiteral("Close"));
+    }
+    void control_stands_in_its_place() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        WelcomeWindow window(workspace_);
+        auto* control = window.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), kitvane::twips_rect(place.x(), place.y(), place.width(), place.height()));
+        if (auto* label = qobject_cast<QLabel*>(control); label && !text.isEmpty())
+            QCOMPARE(label->text(), text);
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QCOMPARE(button->text(), text);
+    }
+
+    void window_has_its_caption_size_and_picture() {
+        WelcomeWindow window(workspace_);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Welcome To Kitvane"));
+        QCOMPARE(window.size(), QSize(kitvane::px(11625), kitvane::px(8655)));
+        QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The screenshot of the main window, at its natural size.
+        const QPixmap picture = window.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap();
+        QCOMPARE(picture.size(), QSize(724, 534));
+    }
+
+    void opening_sets_the_info_folder_and_close_ends_the_wait() {
+        QStringList changes;
+        connect(&workspace_, &kitvane::Workspace::info_folder_changed, this,
+                [&changes](const QString& text) { changes << text; });
+        kitvane::test::close_next_modal_window();
+        WelcomeWindow::open(nullptr, workspace_);
+        QCOMPARE(changes, QStringList{program_.path() + QLatin1Char('/')});
+        QCOMPARE(workspace_.info_folder(), files_.default_info_folder());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+};
+
+QTEST_MAIN(WelcomeWindowTest)
+#include "welcome_window_test.moc"
