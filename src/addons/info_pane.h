@@ -47,7 +47,7 @@ public:
     // by the default record "50","NO INFO". An empty selection changes nothing.
     void show_info(const AddonList& list);
 
-    // The notes box and the rating scroll bar changed (a rating outside 1..100 is brought
+    // The user changed the notes or the rating (a rating outside 1..100 is brought
     // within it).
     void set_notes(const QString& text);
     void set_rating(int value);

@@ -20,7 +20,7 @@ inline const QString kInitialInfoFolder = QStringLiteral("C:\\");
 
 // Everything the main window works on, in one place: the two add-on lists, the info pane, the
 // operations on the add-on folders and the info folder text. The windows show it and feed the
-// user's changes back; it reports what happened and never asks or shows anything itself.
+// user's changes back; it reports what happened and leaves every word to the windows.
 //
 // The info folder text is kept in KVSET.KVD: every change of it rewrites that file.
 class Workspace : public QObject {

@@ -45,7 +45,7 @@ class Registry {
 public:
     virtual ~Registry() = default;
 
-    // Opens the key `name` under `root`, asking for `access`; nothing when there is no such key
+    // Opens the key `name` under `root` for `access`; nothing when there is no such key
     // or the access is refused.
     virtual std::optional<RegistryKey> open_key(RegistryRoot root, const QString& name, quint32 access) = 0;
 

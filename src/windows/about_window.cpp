@@ -75,19 +75,19 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
 
     // clang-format off
     lay_out({
-        {hidden_icon_,        "picIcon",        -3840, -1200, 600,   555},  // out of sight
-        {emblem_,         "Image1",         240,   240,   480,   480},
+        {hidden_icon_,       "picIcon",        -3840, -1200, 600,   555},  // out of sight
+        {emblem_,            "Image1",         240,   240,   480,   480},
         {title_label_,       "lblTitle",       960,   240,   3885,  480},
         {version_label_,     "lblVersion",     960,   720,   3885,  225},
-        {version_cover_,         "Label3",         1560,  720,   615,   255,  QStringLiteral("1.5")},  // over the version digits
-        {logo_,         "Image3",         5040,  120,   2415,  915},
+        {version_cover_,     "Label3",         1560,  720,   615,   255,  QStringLiteral("1.5")},  // over the version digits
+        {logo_,              "Image3",         5040,  120,   2415,  915},
         {description_label_, "lblDescription", 120,   1125,  7245,  1770, kDescription},
-        {first_game_label_,         "Label1",         120,   3000,  5415,  255,  kFirstGame},
+        {first_game_label_,  "Label1",         120,   3000,  5415,  255,  kFirstGame},
         {white_line_,        "Line1(0)",       -15,   3420,  5549,  30},   // white, 2 wide, -15 to 5534
-        {grey_line_,        "Line1(1)",       -30,   3405,  10470, 15},   // grey, -30 to 10440
+        {grey_line_,         "Line1(1)",       -30,   3405,  10470, 15},   // grey, -30 to 10440
         {disclaimer_label_,  "lblDisclaimer",  135,   3585,  3870,  825,  kDisclaimer},
-        {ok_button_,          "cmdOK",          6360,  3600,  1260,  345,  QStringLiteral("OK")},
-        {sys_info_button_,     "cmdSysInfo",     6360,  4035,  1245,  345,  QStringLiteral("&System Info...")},
+        {ok_button_,         "cmdOK",          6360,  3600,  1260,  345,  QStringLiteral("OK")},
+        {sys_info_button_,   "cmdSysInfo",     6360,  4035,  1245,  345,  QStringLiteral("&System Info...")},
     });
     // clang-format on
 

@@ -57,26 +57,26 @@ void MainWindow::create_controls() {
 void MainWindow::lay_out_controls() {
     // clang-format off
     lay_out({
-        {type_buttons_[0],     "ShowOPT1",            120,  120,  2415,  375, QString()},
-        {type_buttons_[1],     "ShowOPT2",            2760, 120,  2415,  375, QString()},
-        {type_buttons_[2],     "SHOWOPT3",            5400, 120,  2415,  375, QString()},
-        {type_buttons_[3],     "SHOWOPT4",            8040, 120,  2415,  375, QString()},
-        {disabled_list_,                  "UA",                  120,  720,  3255,  4575},
-        {info_frame_,              "Frame1",              3840, 720,  3255,  3255, QStringLiteral("Addon Info")},
-        {notes_box_,                "AINF",                120,  480,  3015,  2535, kInitialNotes},  // in Frame1
-        {rating_frame_,                 "RAT",                 3840, 4080, 3255,  855,  QStringLiteral("Rating")},
-        {rating_bar_,            "HScroll1",            50,   360,  3015,  255},                  // in RAT
-        {erase_info_button_,            "Command1",            3840, 5040, 3255,  375,  QStringLiteral("Erase Info")},
-        {active_list_,                   "A",                   7440, 720,  3255,  4575},
-        {activate_button_,       "ActivateAddon",       120,  5760, 3255,  375,  QStringLiteral("Activate Addon")},
-        {delete_active_button_,    "DELACTIATEDADDON",    120,  6240, 3255,  375,  QStringLiteral("Delete Activated Addon")},
-        {unactivate_button_,     "Unactivateaddon",     7440, 5760, 3255,  375,  QStringLiteral("Unactivate Addon")},
+        {type_buttons_[0],        "ShowOPT1",            120,  120,  2415,  375, QString()},
+        {type_buttons_[1],        "ShowOPT2",            2760, 120,  2415,  375, QString()},
+        {type_buttons_[2],        "SHOWOPT3",            5400, 120,  2415,  375, QString()},
+        {type_buttons_[3],        "SHOWOPT4",            8040, 120,  2415,  375, QString()},
+        {disabled_list_,          "UA",                  120,  720,  3255,  4575},
+        {info_frame_,             "Frame1",              3840, 720,  3255,  3255, QStringLiteral("Addon Info")},
+        {notes_box_,              "AINF",                120,  480,  3015,  2535, kInitialNotes},  // in Frame1
+        {rating_frame_,           "RAT",                 3840, 4080, 3255,  855,  QStringLiteral("Rating")},
+        {rating_bar_,             "HScroll1",            50,   360,  3015,  255},                  // in RAT
+        {erase_info_button_,      "Command1",            3840, 5040, 3255,  375,  QStringLiteral("Erase Info")},
+        {active_list_,            "A",                   7440, 720,  3255,  4575},
+        {activate_button_,        "ActivateAddon",       120,  5760, 3255,  375,  QStringLiteral("Activate Addon")},
+        {delete_active_button_,   "DELACTIATEDADDON",    120,  6240, 3255,  375,  QStringLiteral("Delete Activated Addon")},
+        {unactivate_button_,      "Unactivateaddon",     7440, 5760, 3255,  375,  QStringLiteral("Unactivate Addon")},
         {delete_disabled_button_, "DELUNACTIVATEDADDON", 7440, 6240, 3255,  375,  QStringLiteral("Delete Unactivated Addon")},
-        {status_line_,             "INFOBAR",             -120, 7320, 11055, 255,  QString()},
-        {show_extra_button_,            "Command2",            4080, 7680, 2175,  195,  QStringLiteral("< Show Extra Options >")},
-        {hide_extra_button_,            "Command3",            4080, 7680, 2175,  195,  QStringLiteral("<Hide Extra Options >")},
-        {info_folder_label_,              "Label1",              120,  8040, 3015,  375,  QStringLiteral("Addon Info Path:")},
-        {info_folder_field_,                 "aip",                 3240, 8040, 7455,  375,  QStringLiteral("C:\\")},
+        {status_line_,            "INFOBAR",             -120, 7320, 11055, 255,  QString()},
+        {show_extra_button_,      "Command2",            4080, 7680, 2175,  195,  QStringLiteral("< Show Extra Options >")},
+        {hide_extra_button_,      "Command3",            4080, 7680, 2175,  195,  QStringLiteral("<Hide Extra Options >")},
+        {info_folder_label_,      "Label1",              120,  8040, 3015,  375,  QStringLiteral("Addon Info Path:")},
+        {info_folder_field_,      "aip",                 3240, 8040, 7455,  375,  QStringLiteral("C:\\")},
     });
     // clang-format on
 

@@ -63,36 +63,36 @@ void OptionsWindow::build_controls() {
         // A box holds its field whole, however long: a cut text would be written back cut.
         boxes_[std::size_t(i)]->setMaxLength(std::numeric_limits<int>::max());
     }
-    auto* label1 = new QLabel(this);
-    auto* label2 = new QLabel(this);
-    auto* label3 = new QLabel(this);
+    auto* application_label = new QLabel(this);
+    auto* disabled_label = new QLabel(this);
+    auto* game_name_label = new QLabel(this);
     apply_button_ = new QPushButton(this);
     save_button_ = new QPushButton(this);
     load_button_ = new QPushButton(this);
 
     // Controls inside a frame are placed within it.
     lay_out({
-        {label1,                          "Label1",       240,  240,  2895, 375, QStringLiteral("Application Path : ")},
-        {box(F::ApplicationPath),         "APPPATH",      2400, 240,  6855, 285},
-        {label2,                          "Label2",       240,  600,  2895, 375, QStringLiteral("Disabled Addons Path : ")},
-        {box(F::DisabledPath),            "DISADDONPATH", 2400, 600,  6855, 285},
-        {label3,                          "LABEL3",       240,  960,  1695, 375, QStringLiteral("Name Of Game")},
-        {box(F::GameName),                "gAMENAME",     2400, 960,  6855, 285},
-        {frame(1),                        "Frame1",       240,  1560, 9015, 855},
-        {box(F::Type1Name),               "AT1",          120,  360,  2295, 285},
-        {box(F::Type1Folder),             "AT1P",         2520, 360,  6375, 285},
-        {frame(2),                        "Frame2",       240,  2520, 9015, 855},
-        {box(F::Type2Name),               "at2",          120,  360,  2295, 285},
-        {box(F::Type2Folder),             "at2p",         2520, 360,  6375, 285},
-        {frame(3),                        "Frame3",       240,  3480, 9015, 855},
-        {box(F::Type3Name),               "at3",          120,  360,  2295, 285},
-        {box(F::Type3Folder),             "at3p",         2520, 360,  6375, 285},
-        {frame(4),                        "Frame4",       240,  4440, 9015, 855},
-        {box(F::Type4Name),               "AT4",          120,  360,  2295, 285},
-        {box(F::Type4Folder),             "AT4P",         2520, 360,  6375, 285},
-        {apply_button_,                   "Command1",     240,  5520, 2055, 255, QStringLiteral("Apply")},
-        {save_button_,                    "Command2",     3960, 5520, 2535, 255, QStringLiteral("Save Settings")},
-        {load_button_,                    "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
+        {application_label,                  "Label1",       240,  240,  2895, 375, QStringLiteral("Application Path : ")},
+        {box(F::ApplicationPath), "APPPATH",      2400, 240,  6855, 285},
+        {disabled_label,                  "Label2",       240,  600,  2895, 375, QStringLiteral("Disabled Addons Path : ")},
+        {box(F::DisabledPath),    "DISADDONPATH", 2400, 600,  6855, 285},
+        {game_name_label,                  "LABEL3",       240,  960,  1695, 375, QStringLiteral("Name Of Game")},
+        {box(F::GameName),        "gAMENAME",     2400, 960,  6855, 285},
+        {frame(1),                "Frame1",       240,  1560, 9015, 855},
+        {box(F::Type1Name),       "AT1",          120,  360,  2295, 285},
+        {box(F::Type1Folder),     "AT1P",         2520, 360,  6375, 285},
+        {frame(2),                "Frame2",       240,  2520, 9015, 855},
+        {box(F::Type2Name),       "at2",          120,  360,  2295, 285},
+        {box(F::Type2Folder),     "at2p",         2520, 360,  6375, 285},
+        {frame(3),                "Frame3",       240,  3480, 9015, 855},
+        {box(F::Type3Name),       "at3",          120,  360,  2295, 285},
+        {box(F::Type3Folder),     "at3p",         2520, 360,  6375, 285},
+        {frame(4),                "Frame4",       240,  4440, 9015, 855},
+        {box(F::Type4Name),       "AT4",          120,  360,  2295, 285},
+        {box(F::Type4Folder),     "AT4P",         2520, 360,  6375, 285},
+        {apply_button_,           "Command1",     240,  5520, 2055, 255, QStringLiteral("Apply")},
+        {save_button_,            "Command2",     3960, 5520, 2535, 255, QStringLiteral("Save Settings")},
+        {load_button_,            "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
     });
 
     // In frames 2 to 4 the folder box comes before the name box, and the game name after Apply.

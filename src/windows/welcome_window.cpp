@@ -73,17 +73,17 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
 
     // clang-format off
     lay_out({
-        {greeting,    "Label1",   120,   120,  9615,  615,  QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
-        {instructions_intro,    "Label2",   120,   360,  9375,  495,  QStringLiteral("Here are some instructions to get you started.")},
-        {setup_hint,    "Label3",   120,   600,  9375,  375,  QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
-        {picture,    "Image1",   -2040, 600,  10860, 8010},
-        {options_hint,    "Label6",   9000,  960,  2535,  1935, QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
-        {fill_in_hint,    "Label4",   9000,  2640, 2415,  3375, kFillInText},
-        {circle,    "Shape1",   6480,  4320, 375,   375},
-        {note_frame,    "Frame1",   5640,  4920, 3135,  1575},
-        {separator_note,    "Label5",   120,   0,    2895,  1575, kNoteOnSeparator},  // in note_frame
-        {info_folder_warning,    "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
-        {close_button_, "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
+        {greeting,            "Label1",   120,   120,  9615,  615,  QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
+        {instructions_intro,  "Label2",   120,   360,  9375,  495,  QStringLiteral("Here are some instructions to get you started.")},
+        {setup_hint,          "Label3",   120,   600,  9375,  375,  QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
+        {picture,             "Image1",   -2040, 600,  10860, 8010},
+        {options_hint,        "Label6",   9000,  960,  2535,  1935, QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
+        {fill_in_hint,        "Label4",   9000,  2640, 2415,  3375, kFillInText},
+        {circle,              "Shape1",   6480,  4320, 375,   375},
+        {note_frame,          "Frame1",   5640,  4920, 3135,  1575},
+        {separator_note,      "Label5",   120,   0,    2895,  1575, kNoteOnSeparator},  // in note_frame
+        {info_folder_warning, "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
+        {close_button_,       "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
     });
     // clang-format on
     picture->lower();

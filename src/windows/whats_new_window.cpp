@@ -43,9 +43,9 @@ WhatsNewWindow::WhatsNewWindow(QWidget* parent)
     // clang-format off
     lay_out({
         {thanks_label_,   "Label1",   120,  240,  9255, 375,  QStringLiteral("Thank you for downloading Version 1.5 of Kitvane.")},
-        {features_title_,   "Label2",   120,  720,  2775, 375,  QStringLiteral("New Features For V 5.1")},
+        {features_title_, "Label2",   120,  720,  2775, 375,  QStringLiteral("New Features For V 5.1")},
         {whats_new_text_, "WHATSNEW", 120,  1200, 9495, 1095, kWhatsNew},
-        {close_button_, "Command1", 120,  2520, 2415, 255,  QStringLiteral("Close")},
+        {close_button_,   "Command1", 120,  2520, 2415, 255,  QStringLiteral("Close")},
     });
     // clang-format on
     connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,0 +1,148 @@
+// The workspace without any window: the start-up into it, the info folder text and its file,
+// and the folder operations seen through the lists and the info pane.
+#include "addons/workspace.h"
+#include "records/open_files.h"
+#include "settings/profile.h"
+#include "support/case_name.h"
+#include "support/fake_starter.h"
+#include "support/print_qt.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace kitvane {
+namespace {
+
+using test::TempFolder;
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disabled_folder = dir.make_folder("off");
+        active_folder = dir.make_folder("maps");
+        info_folder = dir.make_folder("info") + "/";
+    }
+    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+
+    // A normal start: a saved profile naming the two folders, and the info folder stored.
+    void save_last_start() {
+        Settings saved;
+        saved.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
+        ASSERT_TRUE(write_profile(saved, dir.file("last.KVF")));
+        ASSERT_TRUE(files.write_last_profile(dir.file("last.KVF")));
+        ASSERT_TRUE(files.write_info_folder(info_folder));
+    }
+
+    TempFolder dir;
+    QString disabled_folder, active_folder, info_folder;
+    FixedClock clock{QDate(2026, 12, 13)};
+    ProgramFiles files{ProgramFolder(dir.path()), clock};
+    Settings settings;
+    test::FakeStarter starter;
+    SystemFileSystem fs;
+    Workspace workspace{settings, files, starter, fs};
+};
+
+TEST_F(WorkspaceTest, ANormalStartLoadsTheProfileAndTheStoredInfoFolderWithoutRewritingIt) {
+    save_last_start();
+    const QByteArray stored = dir.read("KVSET.KVD");
+    QSignalSpy changes(&workspace, &Workspace::info_folder_changed);
+
+    const StartUpResult result = workspace.start_up();
+
+    EXPECT_FALSE(result.first_run);
+    EXPECT_EQ(result.type_to_show, 1);
+    EXPECT_EQ(settings.type(1).folder, active_folder);
+    EXPECT_EQ(workspace.info_folder(), info_folder);
+    EXPECT_EQ(workspace.info_pane().info_folder(), info_folder);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(dir.read("KVSET.KVD"), stored);
+}
+
+TEST_F(WorkspaceTest, AFirstRunLeavesTheInfoFolderTextToTheWelcomeWindow) {
+    const StartUpResult result = workspace.start_up();
+    EXPECT_TRUE(result.first_run);
+    EXPECT_EQ(workspace.info_folder(), kInitialInfoFolder);
+    EXPECT_FALSE(dir.exists("KVSET.KVD"));
+    EXPECT_EQ(dir.read("KitvaneUSRD.Dat"), "#2026-12-13#,\"J\"\r\n");
+}
+
+TEST_F(WorkspaceTest, EachChangeOfTheInfoFolderTextRewritesKvsetAndTheSameTextWritesNothing) {
+    QSignalSpy changes(&workspace, &Workspace::info_folder_changed);
+    ASSERT_TRUE(workspace.set_info_folder("/a/"));
+    EXPECT_EQ(dir.read("KVSET.KVD"), "\"/a/\"\r\n");
+    ASSERT_TRUE(workspace.set_info_folder("/a/b, \"c\"/"));
+    EXPECT_EQ(dir.read("KVSET.KVD"), "\"/a/b, \"\"c\"\"/\"\r\n");
+    EXPECT_EQ(changes.size(), 2);
+
+    ASSERT_TRUE(QFile::remove(dir.file("KVSET.KVD")));
+    ASSERT_TRUE(workspace.set_info_folder("/a/b, \"c\"/"));
+    EXPECT_FALSE(dir.exists("KVSET.KVD"));
+    EXPECT_EQ(changes.size(), 2);
+}
+
+TEST_F(WorkspaceTest, AFailedWriteOfKvsetIsReportedAndTheTextStillChanges) {
+    const ProgramFiles vanished(ProgramFolder(dir.file("vanished")), clock);
+    Workspace gone{settings, vanished, starter, fs};
+    QSignalSpy failures(&gone, &Workspace::info_folder_not_written);
+    const Status written = gone.set_info_folder("/x/");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(gone.info_folder(), "/x/");
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0][0].toString(), written.message());
+    EXPECT_TRUE(written.message().contains("KVSET.KVD")) << written.message().toStdString();
+}
+
+struct MoveCase {
+    std::string name;
+    bool activate;  // else unactivate
+};
+
+class WorkspaceMoveTest : public WorkspaceTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
+    save_last_start();
+    TempFolder::write_file(disabled_folder + "/a.pak", "a");
+    TempFolder::write_file(active_folder + "/b.pak", "b");
+    ASSERT_FALSE(workspace.start_up().first_run);
+    workspace.show_type(1);
+    const bool activate = GetParam().activate;
+    AddonList& from = activate ? workspace.disabled_list() : workspace.active_list();
+    const QString name = activate ? "a.pak" : "b.pak";
+    ASSERT_TRUE(from.select(name));
+    workspace.info_pane().show_info(from);
+    workspace.info_pane().set_notes("kept");
+    const QByteArray info = TempFolder::read_file(info_folder + name + ".ADF");
+    QSignalSpy shown(&workspace.info_pane(), &InfoPane::shown_addon_changed);
+
+    const Outcome moved = activate ? workspace.folders().activate() : workspace.folders().unactivate();
+
+    ASSERT_TRUE(moved) << moved.status.message().toStdString();
+    const QStringList both{"a.pak", "b.pak"};
+    EXPECT_EQ(workspace.active_list().names(), activate ? both : QStringList());
+    EXPECT_EQ(workspace.disabled_list().names(), activate ? QStringList() : both);
+    EXPECT_EQ(workspace.info_pane().shown_addon(), name);
+    EXPECT_EQ(workspace.info_pane().notes(), "kept");
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(TempFolder::read_file(info_folder + name + ".ADF"), info);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WorkspaceMoveTest,
+                         ::testing::Values(MoveCase{"Activate", true}, MoveCase{"Unactivate", false}),
+                         test::CaseName());
+
+TEST_F(WorkspaceTest, RemoveAllFilesNamesTheInfoFolderText) {
+    save_last_start();
+    ASSERT_FALSE(workspace.start_up().first_run);
+    const ProgramFiles::RemoveResult removed = workspace.remove_all_files();
+    ASSERT_TRUE(removed.status);
+    EXPECT_TRUE(removed.message.endsWith(info_folder)) << removed.message.toStdString();
+    EXPECT_FALSE(dir.exists("KVSET.KVD"));
+    EXPECT_FALSE(dir.exists("KitvaneUSRD.Dat"));
+}
+
+}  // namespace
+}  // namespace kitvane
