@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "platform/clock.h"
 #include "platform/program_folder.h"
 #include "platform/program_starter.h"
@@ -12,13 +13,13 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
+    kitvane::name_application();
+    if (const std::optional<int> status = kitvane::answer_command_line(argc, argv))
+        return *status;
     QApplication app(argc, argv);
-    const kitvane::AppVersion version = kitvane::app_version();
-    QApplication::setApplicationName(kitvane::app_title());
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
     QApplication::setWindowIcon(kitvane::kitvane_icon());
     // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();
@@ -28,7 +29,10 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
 
     kitvane::SystemClock clock;
-    kitvane::ProgramFiles files(kitvane::ProgramFolder::of_executable(), clock);
+    const kitvane::ProgramPlace place = kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names());
+    if (!place.problem)
+        QMessageBox::warning(nullptr, kitvane::app_title(), place.problem.message());
+    kitvane::ProgramFiles files(place, clock);
     kitvane::Settings settings;
     kitvane::QtDialogs dialogs;
     kitvane::ProcessStarter starter;

@@ -24,7 +24,11 @@ Status delete_file(const QString& path) {
 
 }  // namespace
 
-QString ProgramFiles::default_info_folder() const { return join_path(folder_.path(), QString()); }
+ProgramFiles::ProgramFiles(ProgramFolder folder, const Clock& clock)
+    : folder_(std::move(folder)), default_info_folder_(join_path(folder_.path(), QString())), clock_(clock) {}
+
+ProgramFiles::ProgramFiles(const ProgramPlace& place, const Clock& clock)
+    : folder_(place.folder), default_info_folder_(place.default_info_folder), clock_(clock) {}
 
 Status ProgramFiles::write_info_folder(const QString& text) const {
     return write_records(info_folder_file(), {{RecordValue::text(text)}});

@@ -2,6 +2,8 @@
 #include "settings/program_files.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace kitvane {
@@ -29,6 +31,19 @@ TEST_F(ProgramFilesTest, WritesBothFilesInTheRecordFormat) {
 TEST_F(ProgramFilesTest, DefaultInfoFolderIsTheProgramFolderWithASeparator) {
     EXPECT_EQ(files.default_info_folder(), dir.path() + "/");
     EXPECT_EQ(ProgramFiles(ProgramFolder(dir.path() + "/"), clock).default_info_folder(), dir.path() + "/");
+}
+
+TEST_F(ProgramFilesTest, AnInstalledPlaceKeepsBothFilesInItsFolderAndOffersItsInfoFolder) {
+    const QString config = dir.make_folder("config");
+    const QString data = dir.make_folder("data");
+    const ProgramFiles installed(ProgramPlace{ProgramFolder(config), false, data + "/"}, clock);
+    EXPECT_EQ(installed.default_info_folder(), data + "/");
+    ASSERT_TRUE(installed.write_info_folder(installed.default_info_folder()));
+    ASSERT_TRUE(installed.write_first_run_record());
+    EXPECT_EQ(TempFolder::read_file(config + "/KVSET.KVD"), "\"" + data.toUtf8() + "/\"\r\n");
+    EXPECT_EQ(TempFolder::read_file(config + "/KitvaneUSRD.Dat"), "#2026-12-13#,\"J\"\r\n");
+    EXPECT_TRUE(installed.remove_all_files(data + "/").status);
+    EXPECT_TRUE(QDir(config).isEmpty());
 }
 
 TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) {
