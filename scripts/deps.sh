@@ -5,7 +5,10 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev)
+# The packaging checks: the installed desktop entry and metainfo are validated, the .deb is
+# built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev
+  desktop-file-utils appstream lintian dpkg-dev file)
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 wanted=("${build_pkgs[@]}")

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QMessageBox>
 
 int main(int argc, char* argv[]) {
     kitvane::name_application();
@@ -29,10 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
 
     kitvane::SystemClock clock;
-    const kitvane::ProgramPlace place = kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names());
-    if (!place.problem)
-        QMessageBox::warning(nullptr, kitvane::app_title(), place.problem.message());
-    kitvane::ProgramFiles files(place, clock);
+    kitvane::ProgramFiles files(kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names()), clock);
     kitvane::Settings settings;
     kitvane::QtDialogs dialogs;
     kitvane::ProcessStarter starter;

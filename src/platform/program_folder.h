@@ -40,8 +40,8 @@ struct ProgramPlace {
     bool portable = false;
     // Ends with a separator, as the info folder field expects.
     QString default_info_folder;
-    // Why a folder of an installed program cannot be created or written; said once at the start,
-    // after which the program goes on without keeping its files.
+    // Why a folder of an installed program cannot be created or written; the program says so
+    // and goes on without keeping its files.
     Status problem = Status::success();
 
     // The place of the running program (needs a QCoreApplication named for the program).

@@ -20,7 +20,10 @@ class ProgramFiles {
 public:
     // Files in the given folder; a first run offers that folder as the info folder.
     ProgramFiles(ProgramFolder folder, const Clock& clock);
-    // Files where the program's place puts them, offering the place's info folder.
+    // Files where the program's place puts them, offering the place's info folder. Where the
+    // place's folder could not be made or written, a write that fails reports the place's
+    // problem, which names the folder and why: the program says so at its start, when the info
+    // folder field is first filled and KVSET.KVD written, and then goes on.
     ProgramFiles(const ProgramPlace& place, const Clock& clock);
 
     // The names of both files, whose presence beside the binary keeps the program portable.
@@ -47,8 +50,11 @@ public:
     RemoveResult remove_all_files(const QString& info_folder_text) const;
 
 private:
+    Status written(Status status) const { return status.ok() || place_problem_.ok() ? status : place_problem_; }
+
     ProgramFolder folder_;
     QString default_info_folder_;
+    Status place_problem_ = Status::success();
     const Clock& clock_;
 };
 

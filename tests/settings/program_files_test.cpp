@@ -46,6 +46,20 @@ TEST_F(ProgramFilesTest, AnInstalledPlaceKeepsBothFilesInItsFolderAndOffersItsIn
     EXPECT_TRUE(QDir(config).isEmpty());
 }
 
+TEST_F(ProgramFilesTest, AWriteIntoAnUnusablePlaceFailsForThePlacesReason) {
+    const QString problem = "Cannot create the folder " + dir.file("config") + ": permission denied.";
+    const ProgramFiles unusable(ProgramPlace{ProgramFolder(dir.file("config")), false, dir.path() + "/",
+                                             Status::failure(problem)},
+                                clock);
+    EXPECT_EQ(unusable.write_info_folder("/info/").message(), problem);
+    EXPECT_EQ(unusable.write_first_run_record().message(), problem);
+    EXPECT_EQ(unusable.write_last_profile("/p.KVF").message(), problem);
+    // Only a failure is replaced: where the folder can be written after all, the files are.
+    QDir().mkpath(dir.file("config"));
+    EXPECT_TRUE(unusable.write_info_folder("/info/"));
+    EXPECT_TRUE(unusable.write_first_run_record());
+}
+
 TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) {
     ASSERT_TRUE(files.write_info_folder("/info/"));
     ASSERT_TRUE(files.write_first_run_record());
