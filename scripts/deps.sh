@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Kitvane need, when missing.
-# Usage: scripts/deps.sh build|run|test|fuzz
+# Usage: scripts/deps.sh build|run|test|package|fuzz
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev)
+# The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
+package_pkgs=(dpkg-dev file lintian)
+# The tests also validate the installed desktop entry and metainfo, and build the package.
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev desktop-file-utils appstream
+  "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
 wanted=("${build_pkgs[@]}")
 case "${1:-build}" in
   run) wanted+=("${run_pkgs[@]}") ;;
   test) wanted+=("${test_pkgs[@]}") ;;
+  package) wanted+=("${package_pkgs[@]}") ;;
   fuzz) wanted+=("${fuzz_pkgs[@]}") ;;
 esac
 

@@ -1,4 +1,5 @@
 #include "addons/workspace.h"
+#include "app/command_line.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
@@ -16,11 +17,10 @@
 #include <QFontDatabase>
 
 int main(int argc, char* argv[]) {
+    kitvane::name_application();
+    if (const std::optional<int> status = kitvane::answer_command_line(argc, argv))
+        return *status;
     QApplication app(argc, argv);
-    const kitvane::AppVersion version = kitvane::app_version();
-    QApplication::setApplicationName(kitvane::app_title());
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
     QApplication::setWindowIcon(kitvane::kitvane_icon());
     // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();
@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
 
     kitvane::SystemClock clock;
     kitvane::SystemFileSystem fs;
-    kitvane::ProgramFiles files(kitvane::ProgramFolder::of_executable(), clock);
+    kitvane::ProgramFiles files(kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names()), clock);
     kitvane::Settings settings;
     kitvane::QtDialogs dialogs;
     kitvane::ProcessStarter starter;

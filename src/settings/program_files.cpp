@@ -15,14 +15,20 @@ Status delete_file(const QString& path, FileSystem& fs) {
 
 }  // namespace
 
-QString ProgramFiles::default_info_folder() const { return join_path(folder_.path(), QString()); }
+ProgramFiles::ProgramFiles(ProgramFolder folder, const Clock& clock)
+    : folder_(std::move(folder)), default_info_folder_(join_path(folder_.path(), QString())), clock_(clock) {}
+
+ProgramFiles::ProgramFiles(const ProgramPlace& place, const Clock& clock)
+    : folder_(place.folder), default_info_folder_(place.default_info_folder), place_problem_(place.problem),
+      clock_(clock) {}
 
 Status ProgramFiles::write_info_folder(const QString& text) const {
-    return write_records(info_folder_file(), {{RecordValue::text(text)}});
+    return written(write_records(info_folder_file(), {{RecordValue::text(text)}}));
 }
 
 Status ProgramFiles::write_last_profile(const QString& profile_path) const {
-    return write_records(last_profile_file(), {{RecordValue::date(clock_.today()), RecordValue::text(profile_path)}});
+    return written(
+        write_records(last_profile_file(), {{RecordValue::date(clock_.today()), RecordValue::text(profile_path)}}));
 }
 
 Status ProgramFiles::write_first_run_record() const { return write_last_profile(kFirstRunMarker); }

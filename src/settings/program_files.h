@@ -6,6 +6,7 @@
 #include "platform/status.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kitvane {
 
@@ -18,15 +19,24 @@ inline const QString kFirstRunMarker = QStringLiteral("J");
 // KitvaneUSRD.Dat the date and path of the last settings profile.
 class ProgramFiles {
 public:
-    ProgramFiles(ProgramFolder folder, const Clock& clock) : folder_(std::move(folder)), clock_(clock) {}
+    // Files in the given folder; a first run offers that folder as the info folder.
+    ProgramFiles(ProgramFolder folder, const Clock& clock);
+    // Files where the program's place puts them, offering the place's info folder. Where the
+    // place's folder could not be made or written, a write that fails reports the place's
+    // problem, which names the folder and why: the program says so at its start, when the info
+    // folder field is first filled and KVSET.KVD written, and then goes on.
+    ProgramFiles(const ProgramPlace& place, const Clock& clock);
+
+    // The names of both files, whose presence beside the binary keeps the program portable.
+    static QStringList names() { return {kInfoFolderFileName, kLastProfileFileName}; }
 
     const ProgramFolder& folder() const { return folder_; }
     const Clock& clock() const { return clock_; }
     QString info_folder_file() const { return folder_.file(kInfoFolderFileName); }
     QString last_profile_file() const { return folder_.file(kLastProfileFileName); }
 
-    // The info folder a first run proposes: the program folder followed by a separator.
-    QString default_info_folder() const;
+    // The info folder a first run proposes, ending with a separator.
+    const QString& default_info_folder() const { return default_info_folder_; }
 
     Status write_info_folder(const QString& text) const;
     // Today's date and the path of the profile last saved or loaded.
@@ -41,7 +51,11 @@ public:
     RemoveResult remove_all_files(const QString& info_folder_text, FileSystem& fs) const;
 
 private:
+    Status written(Status status) const { return status.ok() || place_problem_.ok() ? status : place_problem_; }
+
     ProgramFolder folder_;
+    QString default_info_folder_;
+    Status place_problem_ = Status::success();
     const Clock& clock_;
 };
 

@@ -31,11 +31,15 @@ QString read_info_folder(const ProgramFiles& files) {
 
 StartUpResult start_up(const ProgramFiles& files, Settings& settings) {
     StartUpResult result;
-    const std::optional<QString> profile = read_last_profile(files);
+    std::optional<QString> profile = read_last_profile(files);
     if (!profile) {
-        (void)files.write_first_run_record();
-        result.first_run = true;
-        return result;
+        if (files.write_first_run_record()) {
+            result.first_run = true;
+            return result;
+        }
+        // Where the record cannot be written, every start would be a first run again: the
+        // program goes on as on the start after a first run, with nothing loaded.
+        profile = kFirstRunMarker;
     }
 
     result.info_folder = read_info_folder(files);

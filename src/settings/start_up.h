@@ -21,7 +21,8 @@ inline const QString kWelcomeStatus = QStringLiteral(" Welcome To Kitvane 1.0");
 
 // Reads the program-folder files and the last profile. On a first run (the last-profile file
 // cannot be read) writes the first-run record and reports that the welcome window is due;
-// otherwise loads the last profile into settings, every unreadable field becoming empty.
+// otherwise loads the last profile into settings, every unreadable field becoming empty. A
+// first-run record that cannot be written makes a normal start with every setting empty.
 StartUpResult start_up(const ProgramFiles& files, Settings& settings);
 
 }  // namespace kitvane

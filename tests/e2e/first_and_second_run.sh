@@ -15,38 +15,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=run_helpers.sh
+source "$(dirname "$0")/run_helpers.sh"
 
-# The program keeps its files beside its binary, so it runs from a copy in the fresh folder.
+# The program keeps its files beside its binary, so it runs from a copy in the fresh folder;
+# the marker keeps that copy portable.
 cp "$binary" "$work/kitvane"
-
-# The id of the first visible window whose caption matches the pattern, waiting up to 30 s.
-wait_for_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-
-# Closes the window with its close message and waits up to 30 s for the program to end; a
-# program still running then is stopped and counts as a failure.
-close_and_wait() {
-  echo "closing window $1: $(xdotool getwindowname "$1")"
-  "$closer" "$1"
-  for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window was closed"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
-same_bytes() {  # file, expected bytes (printf format and arguments)
-  local file=$1
-  shift
-  # shellcheck disable=SC2059
-  printf "$@" | cmp -s - "$file" || fail "$file holds $(od -c "$file" | head -n 3)"
-}
+touch "$work/portable"
+# A portable program leaves the user's own folders alone.
+mkdir "$work/home"
+export HOME=$work/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME
 
 # First run: the welcome window comes first.
 "$work/kitvane" &
@@ -78,4 +57,7 @@ sleep 0.5
 xdotool mousemove --window "$main" 58 9 click 1  # "Setup", the second item of the menu bar
 [ -n "$(wait_for_window '^Kitvane Options$')" ] || fail "Setup did not open the options window"
 close_and_wait "$main"
+for folder in "$HOME/.config/kitvane" "$HOME/.local/share/kitvane"; do
+  [ ! -e "$folder" ] || fail "the portable program made $folder"
+done
 echo "first and second run: ok"

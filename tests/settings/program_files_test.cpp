@@ -2,6 +2,8 @@
 #include "settings/program_files.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace kitvane {
@@ -30,6 +32,33 @@ TEST_F(ProgramFilesTest, WritesBothFilesInTheRecordFormat) {
 TEST_F(ProgramFilesTest, DefaultInfoFolderIsTheProgramFolderWithASeparator) {
     EXPECT_EQ(files.default_info_folder(), dir.path() + "/");
     EXPECT_EQ(ProgramFiles(ProgramFolder(dir.path() + "/"), clock).default_info_folder(), dir.path() + "/");
+}
+
+TEST_F(ProgramFilesTest, AnInstalledPlaceKeepsBothFilesInItsFolderAndOffersItsInfoFolder) {
+    const QString config = dir.make_folder("config");
+    const QString data = dir.make_folder("data");
+    const ProgramFiles installed(ProgramPlace{ProgramFolder(config), false, data + "/"}, clock);
+    EXPECT_EQ(installed.default_info_folder(), data + "/");
+    ASSERT_TRUE(installed.write_info_folder(installed.default_info_folder()));
+    ASSERT_TRUE(installed.write_first_run_record());
+    EXPECT_EQ(TempFolder::read_file(config + "/KVSET.KVD"), "\"" + data.toUtf8() + "/\"\r\n");
+    EXPECT_EQ(TempFolder::read_file(config + "/KitvaneUSRD.Dat"), "#2026-12-13#,\"J\"\r\n");
+    EXPECT_TRUE(installed.remove_all_files(data + "/").status);
+    EXPECT_TRUE(QDir(config).isEmpty());
+}
+
+TEST_F(ProgramFilesTest, AWriteIntoAnUnusablePlaceFailsForThePlacesReason) {
+    const QString problem = "Cannot create the folder " + dir.file("config") + ": permission denied.";
+    const ProgramFiles unusable(ProgramPlace{ProgramFolder(dir.file("config")), false, dir.path() + "/",
+                                             Status::failure(problem)},
+                                clock);
+    EXPECT_EQ(unusable.write_info_folder("/info/").message(), problem);
+    EXPECT_EQ(unusable.write_first_run_record().message(), problem);
+    EXPECT_EQ(unusable.write_last_profile("/p.KVF").message(), problem);
+    // Only a failure is replaced: where the folder can be written after all, the files are.
+    QDir().mkpath(dir.file("config"));
+    EXPECT_TRUE(unusable.write_info_folder("/info/"));
+    EXPECT_TRUE(unusable.write_first_run_record());
 }
 
 TEST_F(ProgramFilesTest, RemoveAllFilesTwiceStopsAtTheFirstDeleteTheSecondTime) {

@@ -66,6 +66,18 @@ TEST_F(StartUpTest, TheStartAfterAFirstRunIsNormalWithEverySettingEmpty) {
     EXPECT_EQ(result.type_to_show, 1);
 }
 
+TEST_F(StartUpTest, AFirstRunRecordThatCannotBeWrittenMakesANormalStartNotAFirstRunEachTime) {
+    ProgramFiles gone(ProgramFolder(dir.file("vanished")), clock);
+    settings.set_from({"/g/game", "/g/off", "Quake", "Maps", "/g/maps", "", "", "", "", "", ""});
+    const StartUpResult result = start_up(gone, settings);
+    EXPECT_FALSE(result.first_run);
+    EXPECT_EQ(settings.values(), SettingsValues{});
+    EXPECT_EQ(result.info_folder, "");
+    EXPECT_EQ(result.status_text, " Welcome To Kitvane 1.0");
+    EXPECT_EQ(result.launch_caption, "Launch ");
+    EXPECT_FALSE(dir.exists("vanished"));
+}
+
 TEST_F(StartUpTest, TheFirstRunMarkerIsNeverOpenedAsAFile) {
     ASSERT_TRUE(files.write_first_run_record());
     // A file named J in the working folder must not be taken for a profile.

@@ -1,0 +1,37 @@
+# Helpers for the end-to-end scripts, which run the real program on an X display. Source it
+# after setting $closer (the close_window helper); $pid is the running program.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The id of the first visible window whose caption matches the pattern, waiting up to 30 s.
+wait_for_window() {
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# How many visible windows have a caption that matches the pattern.
+count_windows() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+
+# Closes the window with its close message and waits up to 30 s for the program to end; a
+# program still running then is stopped and counts as a failure.
+close_and_wait() {
+  echo "closing window $1: $(xdotool getwindowname "$1")"
+  "$closer" "$1"
+  for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program still runs after its main window was closed"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+same_bytes() {  # file, expected bytes (printf format and arguments)
+  local file=$1
+  shift
+  # shellcheck disable=SC2059
+  printf "$@" | cmp -s - "$file" || fail "$file holds $(od -c "$file" | head -n 3)"
+}
