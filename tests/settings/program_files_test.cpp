@@ -43,7 +43,7 @@ TEST_F(ProgramFilesTest, AnInstalledPlaceKeepsBothFilesInItsFolderAndOffersItsIn
     ASSERT_TRUE(installed.write_first_run_record());
     EXPECT_EQ(TempFolder::read_file(config + "/KVSET.KVD"), "\"" + data.toUtf8() + "/\"\r\n");
     EXPECT_EQ(TempFolder::read_file(config + "/KitvaneUSRD.Dat"), "#2026-12-13#,\"J\"\r\n");
-    EXPECT_TRUE(installed.remove_all_files(data + "/").status);
+    EXPECT_TRUE(installed.remove_all_files(data + "/", fs).status);
     EXPECT_TRUE(QDir(config).isEmpty());
 }
 
