@@ -26,16 +26,6 @@ struct CommandLineCase {
 const QString kVersionLine = QStringLiteral("kitvane " KITVANE_VERSION "\n");
 const QStringList kUsage = {"Usage: ", "Keeps a game's add-on files tidy.", "-h, --help", "-v, --version"};
 
-QStringList everything_below(const QString& root) {
-    QStringList names;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(root).relativeFilePath(it.next());
-    names.sort();
-    return names;
-}
-
 void expect_holds(const QString& stream_name, const QString& text, const QStringList& parts) {
     if (parts.isEmpty()) {
         EXPECT_EQ(text.toStdString(), "") << stream_name.toStdString();
@@ -55,7 +45,7 @@ TEST_P(CommandLineTest, AnswersWithoutADisplayAndLeavesNoFile) {
     const QString home = root.make_folder("home");
     const QString runtime = root.make_folder("runtime");
     const QString work = root.make_folder("work");
-    const QStringList before = everything_below(root.path());
+    const QStringList before = TempFolder::everything_below(root.path());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
@@ -73,7 +63,7 @@ TEST_P(CommandLineTest, AnswersWithoutADisplayAndLeavesNoFile) {
     EXPECT_EQ(program.exitCode(), GetParam().exit_code);
     expect_holds("standard output", QString::fromLocal8Bit(program.readAllStandardOutput()), GetParam().out);
     expect_holds("standard error", QString::fromLocal8Bit(program.readAllStandardError()), GetParam().err);
-    EXPECT_EQ(everything_below(root.path()), before);
+    EXPECT_EQ(TempFolder::everything_below(root.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -47,17 +47,6 @@ struct PlaceCase {
     Problem problem;  // which folder the place reports it cannot use
 };
 
-// Every file and folder below root, relative to it, sorted.
-QStringList everything_below(const QString& root) {
-    QStringList names;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(root).relativeFilePath(it.next());
-    names.sort();
-    return names;
-}
-
 class ProgramPlaceTest : public ::testing::TestWithParam<PlaceCase> {
 protected:
     void SetUp() override {
@@ -118,7 +107,7 @@ TEST_P(ProgramPlaceTest, KeepsTheFilesWhereTheyCanBeWrittenAndSaysOnceWhenTheyCa
     prepare(data, c.data, {});
     if (IsSkipped())
         return;
-    const QStringList home_before = everything_below(home.path());
+    const QStringList home_before = TempFolder::everything_below(home.path());
 
     const ProgramPlace place = ProgramPlace::beside(binary, kOwnFiles);
 
@@ -140,9 +129,9 @@ TEST_P(ProgramPlaceTest, KeepsTheFilesWhereTheyCanBeWrittenAndSaysOnceWhenTheyCa
     // an installed one makes both of its own.
     QStringList beside = c.beside_binary;
     beside.sort();
-    EXPECT_EQ(everything_below(binary), beside);
+    EXPECT_EQ(TempFolder::everything_below(binary), beside);
     if (c.portable) {
-        EXPECT_EQ(everything_below(home.path()), home_before);
+        EXPECT_EQ(TempFolder::everything_below(home.path()), home_before);
     }
     if (!c.portable && c.problem == Problem::kNone) {
         EXPECT_TRUE(QFileInfo(config).isDir());

@@ -1,6 +1,7 @@
 #include "support/temp_folder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace kitvane::test {
@@ -32,5 +33,15 @@ QByteArray TempFolder::read_file(const QString& path) {
 }
 
 bool TempFolder::exists(const QString& name) const { return QFile::exists(file(name)); }
+
+QStringList TempFolder::everything_below(const QString& root) {
+    QStringList names;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(root).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
 
 }  // namespace kitvane::test

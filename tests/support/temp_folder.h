@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kitvane::test {
@@ -20,6 +21,8 @@ public:
     QByteArray read(const QString& name) const;
     static QByteArray read_file(const QString& path);
     bool exists(const QString& name) const;
+    // Every file and folder below root, hidden ones too, relative to it and sorted.
+    static QStringList everything_below(const QString& root);
 
 private:
     QTemporaryDir dir_;
