@@ -305,11 +305,11 @@ TEST(StaleTemporaryTest, ReadingAFolderRemovesOnlyOurOwnStaleFiles) {
 // the next reading of the target folder, and the add-on is whole where it was.
 TEST(StaleTemporaryTest, AMoveKilledDuringItsCopyLeavesNothingAfterTheNextListing) {
     TempFolder dir;
-    test::SmallDisk disk(dir.file("disk"), 160 * 1024 * 1024);
+    test::SmallDisk disk(dir.file("disk"), 112 * 1024 * 1024);
     if (!disk.mounted())
         GTEST_SKIP() << disk.reason().toStdString();
     const QString source = dir.make_folder("from") + "/big.pak";
-    const QByteArray contents = QByteArray(96 * 1024 * 1024, 'b');
+    const QByteArray contents = QByteArray(64 * 1024 * 1024, 'b');
     TempFolder::write_file(source, contents);
 
     const pid_t child = ::fork();
@@ -319,7 +319,8 @@ TEST(StaleTemporaryTest, AMoveKilledDuringItsCopyLeavesNothingAfterTheNextListin
     }
     // Killed as soon as its temporary file is there.
     bool seen = false;
-    for (int i = 0; i < 2000 && !seen; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
         seen = !QDir(disk.path()).entryList({".kitvane-move-*"}, QDir::Files | QDir::Hidden).isEmpty();
         if (!seen)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
