@@ -1,6 +1,8 @@
 #include "addons/addon_folders.h"
 
 #include "addons/move_file.h"
+#include "platform/file_errors.h"
+#include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 
 #include <QFileInfo>
@@ -16,11 +18,17 @@ Outcome AddonFolders::activate() { return move_selected(disabled_, active_); }
 
 Outcome AddonFolders::unactivate() { return move_selected(active_, disabled_); }
 
-Outcome AddonFolders::delete_disabled() { return delete_selected(disabled_); }
+Outcome AddonFolders::delete_disabled() { return delete_selected(disabled_, false); }
 
-Outcome AddonFolders::delete_active() { return delete_selected(active_); }
+Outcome AddonFolders::delete_active() { return delete_selected(active_, false); }
+
+Outcome AddonFolders::delete_disabled_for_good() { return delete_selected(disabled_, true); }
+
+Outcome AddonFolders::delete_active_for_good() { return delete_selected(active_, true); }
 
 Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
+    if (from.folder().isEmpty() || to.folder().isEmpty())
+        return Outcome::because(Outcome::Kind::NoFolder);
     const QString name = from.selection();
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
@@ -31,12 +39,23 @@ Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
     return Outcome::done();
 }
 
-Outcome AddonFolders::delete_selected(AddonList& list) {
+Outcome AddonFolders::delete_selected(AddonList& list, bool for_good) {
+    if (list.folder().isEmpty())
+        return Outcome::because(Outcome::Kind::NoFolder);
     const QString name = list.selection();
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
-    if (Status deleted = delete_addon_file(join_path(list.folder(), name), fs_); !deleted)
-        return Outcome::failed(std::move(deleted));
+    const QString path = join_path(list.folder(), name);
+    if (for_good) {
+        if (Status deleted = delete_addon_file_for_good(path, fs_); !deleted)
+            return Outcome::failed(std::move(deleted));
+    } else {
+        DeleteResult deleted = delete_addon_file(path, fs_);
+        if (deleted.trash_refused != 0)
+            return Outcome::trash_refused(shown_text(name), describe_reason(deleted.trash_refused));
+        if (!deleted.status)
+            return Outcome::failed(std::move(deleted.status));
+    }
     refresh_both();
     return Outcome::done();
 }

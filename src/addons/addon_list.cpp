@@ -1,11 +1,9 @@
 #include "addons/addon_list.h"
 
 #include "platform/folder_listing.h"
+#include "platform/file_system.h"
+#include "platform/path_bytes.h"
 #include "platform/program_folder.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -53,7 +51,7 @@ QStringList names_of(const QByteArray& listed) {
     QStringList names;
     for (qsizetype start = 0; start < listed.size();) {
         const qsizetype end = listed.indexOf('\0', start);
-        names.push_back(QFile::decodeName(listed.sliced(start, end - start)));
+        names.push_back(path_text(listed.sliced(start, end - start)));
         start = end + 1;
     }
     sort_addon_names(names);
@@ -94,12 +92,11 @@ void sort_addon_names(QStringList& names) {
     names = std::move(sorted);
 }
 
-AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) {
-    listed_ = read_file_names(folder_);
-    names_ = names_of(listed_);
-}
+AddonList::AddonList(QObject* parent) : QObject(parent) {}
 
-QString AddonList::selected_path() const { return selection_.isEmpty() ? QString() : join_path(folder_, selection_); }
+QString AddonList::selected_path() const {
+    return selection_.isEmpty() || folder_.isEmpty() ? QString() : join_path(folder_, selection_);
+}
 
 bool AddonList::select(const QString& name) {
     const bool listed = !name.isEmpty() && std::binary_search(names_.cbegin(), names_.cend(), name, addon_name_less);
@@ -110,10 +107,10 @@ bool AddonList::select(const QString& name) {
 Status AddonList::set_folder(const QString& path) {
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot show a folder: no folder was given."));
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FileState info = state_of(path);
+    if (!info.exists)
         return Status::failure(QStringLiteral("Folder not found: %1").arg(path));
-    if (!info.isDir())
+    if (!info.is_dir)
         return Status::failure(QStringLiteral("Cannot show %1: it is a file, not a folder.").arg(path));
 
     const QString folder = without_trailing_separator(path);

@@ -14,22 +14,28 @@ namespace kitvane {
 //
 // Names are the regular files directly in the folder (every extension; symbolic links to regular
 // files count as files), without hidden files (names starting with a dot) and without
-// subfolders, sorted by name without regard to case.
+// subfolders, sorted by name without regard to case. Each name holds its exact bytes from the
+// folder (path_bytes.h), so every path built from it names that very file; shown_text() gives
+// the text to show.
+//
+// A list shows no folder until one is set: it is empty, and its folder is the empty text.
 //
 // Selection after a refresh: the same name stays selected while a file of that name is still
 // in the folder; otherwise nothing is selected. Showing another folder clears the selection.
 class AddonList : public QObject {
     Q_OBJECT
 public:
-    // Starts on the current working folder, listed at once.
+    // Starts without a folder, listing nothing.
     explicit AddonList(QObject* parent = nullptr);
 
-    // The folder shown, without a trailing separator (the root keeps its own).
+    // The folder shown, without a trailing separator (the root keeps its own); empty before a
+    // folder is set.
     const QString& folder() const { return folder_; }
     const QStringList& names() const { return names_; }
     // The selected name, or the empty text when nothing is selected.
     const QString& selection() const { return selection_; }
-    // The selected file's full path, or the empty text when nothing is selected.
+    // The selected file's full path, or the empty text when nothing is selected (or no folder
+    // is set).
     QString selected_path() const;
 
     // Selects a listed name; the empty text, or a name that is not listed, selects nothing.

@@ -1,8 +1,11 @@
 #include "addons/info_pane.h"
 
+#include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <vector>
@@ -12,6 +15,10 @@ namespace kitvane {
 namespace {
 
 const QString kInfoSuffix = QStringLiteral(".ADF");
+// The longest file name the disks we know allow, in bytes.
+constexpr qsizetype kLongestFileName = 255;
+// Hexadecimal digits of the digest that tells two long names apart.
+constexpr qsizetype kDigestLength = 32;
 
 // Reads the two values of an info file: the rating and the notes. Nothing when the file is
 // missing or holds fewer than two values.
@@ -33,10 +40,24 @@ std::optional<int> valid_rating(const RecordValue& value) {
 
 InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
 
+QString info_file_name(const QString& name) {
+    const QByteArray bytes = path_bytes(name);
+    if (bytes.size() + kInfoSuffix.size() <= kLongestFileName)
+        return name + kInfoSuffix;
+    // Too long for the suffix: the name cut short, then a digest of the whole name, which keeps
+    // two long names that begin alike apart. The cut never splits a character.
+    const QByteArray digest =
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(kDigestLength);
+    qsizetype keep = kLongestFileName - kInfoSuffix.size() - 1 - kDigestLength;
+    while (keep > 0 && (quint8(bytes.at(keep)) & 0xC0) == 0x80)
+        --keep;  // back to the start of a UTF-8 sequence
+    return path_text(bytes.left(keep) + '~' + digest) + kInfoSuffix;
+}
+
 QString InfoPane::info_path(const QString& name) const {
     if (name.isEmpty() || info_folder_.isEmpty())
         return QString();
-    return join_path(info_folder_, name + kInfoSuffix);
+    return join_path(info_folder_, info_file_name(name));
 }
 
 void InfoPane::show_info(const AddonList& list) {
@@ -44,7 +65,7 @@ void InfoPane::show_info(const AddonList& list) {
     if (name.isEmpty())
         return;  // an empty selection names no add-on
 
-    const QString caption = QStringLiteral(" Addon Info - ") + name;
+    const QString caption = QStringLiteral(" Addon Info - ") + shown_text(name);
     if (caption != pane_caption_) {
         pane_caption_ = caption;
         Q_EMIT pane_caption_changed(pane_caption_);

@@ -25,7 +25,14 @@ inline constexpr int kMaxRating = 100;
 // does nothing. Nothing is written while no add-on is shown. Failures are silent.
 //
 // The info file of add-on N is the info folder text, a separator unless the text already ends
-// with one, N and ".ADF"; show_info reads it, the saves write it and erase_info deletes it.
+// with one, and info_file_name(N); show_info reads it, the saves write it and erase_info
+// deletes it.
+// The name of add-on N's info file: N's exact bytes and ".ADF". A name of 252 bytes or more
+// leaves no room for ".ADF" in the 255 bytes a file name may have: its info file is named by
+// the start of N, "~", 32 hexadecimal digits of the SHA-256 digest of N, and ".ADF", 255 bytes
+// at most and the same every time.
+QString info_file_name(const QString& name);
+
 class InfoPane : public QObject {
     Q_OBJECT
 public:

@@ -1,10 +1,9 @@
 #include "addons/move_file.h"
 
 #include "platform/file_errors.h"
+#include "platform/temporary_files.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 
@@ -18,20 +17,20 @@ Status cannot_move(const QString& source, const QString& target, int error) {
     return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
 }
 
-// A hidden name in the target's folder for the copy that is not in place yet; hidden names
-// never show in the lists.
-QString temporary_name(const QString& target) {
-    const QString folder = folder_of(target);
-    return folder + QStringLiteral("/.kitvane-move-") +
-           QString::number(QRandomGenerator::global()->generate64(), 36);
+// A file about to be replaced goes into the trash first, where the trash takes it; where it
+// does not, the file is replaced all the same.
+void set_aside(const QString& target, const FileState& state, FileSystem& fs) {
+    if (state.exists)
+        (void)fs.move_to_trash(target);
 }
 
-MoveResult copy_across(const QString& source, const QString& target, FileSystem& fs) {
+MoveResult copy_across(const QString& source, const QString& target, const FileState& old_target, FileSystem& fs) {
     MoveResult result;
+    const QString folder = folder_of(target);
     QString temp;
     int error = EEXIST;
     for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
-        temp = temporary_name(target);
+        temp = move_temporary_path(folder);
         error = fs.copy(source, temp);
     }
     if (error != 0) {
@@ -42,12 +41,20 @@ MoveResult copy_across(const QString& source, const QString& target, FileSystem&
         result.status = cannot_move(source, target, error);
         return result;
     }
+    set_aside(target, old_target, fs);
     if (const int renamed = fs.rename(temp, target); renamed != 0) {
         (void)fs.remove(temp);
         result.status = cannot_move(source, target, renamed);
         return result;
     }
     result.placed = true;
+    // The new name must be on the disk before the only other copy goes.
+    if (const int synced = fs.sync_folder(folder); synced != 0) {
+        result.status = Status::failure(
+            QStringLiteral("Copied %1 to %2, but cannot make sure it is on the disk: %3. The file is now in both folders.")
+                .arg(source, target, describe_reason(synced)));
+        return result;
+    }
     if (const int removed = fs.remove(source); removed != 0) {
         result.status = Status::failure(
             QStringLiteral("Copied %1 to %2, but cannot delete %1: %3. The file is now in both folders.")
@@ -63,6 +70,12 @@ MoveResult copy_across(const QString& source, const QString& target, FileSystem&
 // happens and only the delete fails, as with any copy).
 bool worth_copying(int error) { return error == EXDEV || error == EACCES || error == EPERM || error == EROFS; }
 
+Status not_a_file(const QString& action, const QString& path, const FileState& state) {
+    if (state.is_dir)
+        return Status::failure(describe_errno(action, path, EISDIR));
+    return Status::failure(QStringLiteral("Cannot %1 %2: it is not a regular file.").arg(action, path));
+}
+
 }  // namespace
 
 MoveResult move_file(const QString& source, const QString& target, FileSystem& fs) {
@@ -76,8 +89,8 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         result.status = Status::failure(describe_errno(QStringLiteral("move"), source, ENOENT));
         return result;
     }
-    if (from.is_dir) {
-        result.status = Status::failure(describe_errno(QStringLiteral("move"), source, EISDIR));
+    if (!from.is_regular) {
+        result.status = not_a_file(QStringLiteral("move"), source, from);
         return result;
     }
     const QString target_folder = folder_of(target);
@@ -93,12 +106,22 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
             QStringLiteral("Cannot move %1 to %2: %2 is a folder, not a file.").arg(source, target));
         return result;
     }
+    if (to.exists && !to.is_regular) {
+        result.status = Status::failure(
+            QStringLiteral("Cannot move %1 to %2: %2 is not a regular file.").arg(source, target));
+        return result;
+    }
     if (to.same_file_as(from)) {
         result.placed = true;  // the same file under two names: nothing to move
         return result;
     }
 
-    const int renamed = fs.rename(source, target);
+    // On one disk the rename does it all; across disks it fails at once, so the replaced file
+    // is set aside only when the rename is to be tried.
+    const bool one_disk = from.device == folder.device;
+    if (one_disk)
+        set_aside(target, to, fs);
+    const int renamed = one_disk ? fs.rename(source, target) : EXDEV;
     if (renamed == 0) {
         result.placed = true;
         result.source_removed = true;
@@ -109,19 +132,41 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
                                           : cannot_move(source, target, renamed);
         return result;
     }
-    return copy_across(source, target, fs);
+    return copy_across(source, target, one_disk ? state_of(target) : to, fs);
 }
 
-Status delete_addon_file(const QString& path, FileSystem& fs) {
+DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
+    DeleteResult result;
+    if (path.isEmpty()) {
+        result.status = Status::failure(QStringLiteral("Cannot delete a file: no file name was given."));
+        return result;
+    }
+    const FileState file = state_of(path);
+    if (!file.exists) {
+        result.status = Status::failure(describe_errno(QStringLiteral("delete"), path, ENOENT));
+        return result;
+    }
+    if (!file.is_regular) {
+        result.status = not_a_file(QStringLiteral("delete"), path, file);
+        return result;
+    }
+    const int trashed = fs.move_to_trash(path);
+    if (trashed == 0)
+        return result;
+    if (trashed != ENOTSUP) {
+        result.trash_refused = trashed;
+        return result;
+    }
+    result.status = delete_addon_file_for_good(path, fs);
+    return result;
+}
+
+Status delete_addon_file_for_good(const QString& path, FileSystem& fs) {
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot delete a file: no file name was given."));
     const FileState file = state_of(path);
-    if (!file.exists)
-        return Status::failure(describe_errno(QStringLiteral("delete"), path, ENOENT));
-    if (file.is_dir)
-        return Status::failure(describe_errno(QStringLiteral("delete"), path, EISDIR));
-    if (fs.move_to_trash(path) == 0)
-        return Status::success();
+    if (file.exists && !file.is_regular)
+        return not_a_file(QStringLiteral("delete"), path, file);
     if (const int removed = fs.remove(path); removed != 0)
         return Status::failure(describe_errno(QStringLiteral("delete"), path, removed));
     return Status::success();

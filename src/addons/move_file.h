@@ -14,21 +14,39 @@ struct MoveResult {
     bool source_removed = false;  // the file is no longer at the source
 };
 
-// Moves the file at `source` to `target`, replacing a file already there.
+// Moves the file at `source` to `target`, replacing a file already there; the replaced file
+// goes into the user's trash first where the trash takes it.
 //
 // On one file system this is a rename: atomic and instant whatever the size. Across file
 // systems (or where the source's folder may not be changed) the file is copied to a temporary
-// hidden name in the target's folder, renamed into place, and only then is the source deleted.
-// At every point of failure each file's contents are whole in at least one of the two places:
+// hidden name in the target's folder (temporary_files.h), renamed into place, the target's
+// folder synced, and only then is the source deleted. At every point of failure each file's
+// contents are whole in at least one of the two places (or, for a replaced file, in the trash):
 // a failed copy or rename leaves the source and any old target untouched; a failed delete of
 // the source leaves the file in both places.
 //
-// Fails, with the file named and the reason in plain words, when the source is missing or not
-// a file, the target's folder is missing or not a folder, or the target is a folder.
-// Moving a file onto itself succeeds and changes nothing.
+// Only a regular file (or a link to one) is moved, and only over one: fails at once, with the
+// file named and the reason in plain words, when the source is missing or is a folder, a pipe,
+// a device or a socket, the target's folder is missing or not a folder, or the target is
+// anything but a regular file. Moving a file onto itself succeeds and changes nothing.
 MoveResult move_file(const QString& source, const QString& target, FileSystem& fs);
 
-// Deletes an add-on file: into the user's trash where there is one, else for good.
-Status delete_addon_file(const QString& path, FileSystem& fs);
+// What became of an add-on file to delete.
+struct DeleteResult {
+    Status status = Status::success();  // a failure of the delete itself
+    int trash_refused = 0;  // the trash would not take the file (its errno): nothing was done
+
+    bool ok() const { return status.ok() && trash_refused == 0; }
+    explicit operator bool() const { return ok(); }
+};
+
+// Deletes an add-on file into the user's trash. Where this system has no trash, the file is
+// deleted for good; where the trash refuses this file (another disk, no permission, a name
+// too long), nothing is done and trash_refused says why, for the caller to ask whether to
+// delete it for good.
+DeleteResult delete_addon_file(const QString& path, FileSystem& fs);
+
+// Deletes an add-on file for good, without the trash.
+Status delete_addon_file_for_good(const QString& path, FileSystem& fs);
 
 }  // namespace kitvane

@@ -11,6 +11,8 @@ struct [[nodiscard]] Outcome {
     enum class Kind {
         Done,
         NothingSelected,    // the list the operation works on has no selected add-on
+        NoFolder,           // a list the operation works on has no folder set yet
+        TrashRefused,       // Delete: the trash would not take the add-on `name` (`reason`); it is kept
         NoApplicationPath,  // Launch: the application path is empty or blank
         NoProgramNamed,     // Launch: the application path names no program
         Failed,             // a file step or the program start failed: see status
@@ -18,10 +20,15 @@ struct [[nodiscard]] Outcome {
 
     Kind kind = Kind::Done;
     Status status = Status::success();
+    QString name;    // TrashRefused: the add-on, as shown
+    QString reason;  // TrashRefused: why, in plain words ("the name is too long")
 
     static Outcome done() { return {}; }
-    static Outcome because(Kind kind) { return {kind, Status::success()}; }
-    static Outcome failed(Status status) { return {Kind::Failed, std::move(status)}; }
+    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}}; }
+    static Outcome trash_refused(QString name, QString reason) {
+        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason)};
+    }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

@@ -18,6 +18,10 @@ QString describe_reason(int error_number) {
         return QStringLiteral("it is a folder, not a file");
     case EROFS:
         return QStringLiteral("the disk is read-only");
+    case ENAMETOOLONG:
+        return QStringLiteral("the name is too long");
+    case EXDEV:
+        return QStringLiteral("it lies on another disk");
     default:
         return QString::fromLocal8Bit(std::strerror(error_number));
     }

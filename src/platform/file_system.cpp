@@ -1,9 +1,9 @@
 #include "platform/file_system.h"
 
+#include "platform/path_bytes.h"
+#include "platform/trash.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -68,29 +68,25 @@ int copy_contents(int from, int to) {
     }
 }
 
-// The home trash is usable only where the user's data folder exists; without it Qt would fall
-// back on the working folder.
-bool has_home_trash() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return !data.isEmpty() && QDir::isAbsolutePath(data) && QFileInfo(data).isDir();
-}
-
 }  // namespace
 
 int SystemFileSystem::rename(const QString& from, const QString& to) {
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (::rename(path_bytes(from).constData(), path_bytes(to).constData()) == 0)
         return 0;
     return errno;
 }
 
 int SystemFileSystem::copy(const QString& from, const QString& to) {
-    const QByteArray target = QFile::encodeName(to);
-    Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC));
+    const QByteArray target = path_bytes(to);
+    // Never blocks: a pipe opens at once here and is turned away below.
+    Descriptor in(::open(path_bytes(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in.valid())
         return errno;
     struct stat info {};
     if (::fstat(in.get(), &info) != 0)
         return errno;
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
     if (!out.valid())
         return errno;
@@ -105,34 +101,27 @@ int SystemFileSystem::copy(const QString& from, const QString& to) {
 }
 
 int SystemFileSystem::remove(const QString& path) {
-    if (::unlink(QFile::encodeName(path).constData()) == 0)
+    if (::unlink(path_bytes(path).constData()) == 0)
         return 0;
     return errno;
 }
 
-int SystemFileSystem::move_to_trash(const QString& path) {
-    // A file on another disk than the home folder goes into that disk's own trash, which Qt
-    // makes as needed; for the home disk the user's data folder must exist.
-    if (!has_home_trash())
-        return ENOTSUP;
-    QString place;
-    if (!QFile::moveToTrash(path, &place))
-        return ENOTSUP;
-    if (is_trash_place(place))
-        return 0;
-    // Qt reported success but put the file somewhere that is no trash: finish the deletion
-    // there, with the information file it wrote beside it.
-    const QFileInfo stray(place);
-    QFile::remove(QDir::cleanPath(stray.absolutePath() + QStringLiteral("/../info/") + stray.fileName() +
-                                  QStringLiteral(".trashinfo")));
-    return remove(stray.absoluteFilePath());
+int SystemFileSystem::move_to_trash(const QString& path) { return move_into_trash(path_bytes(path)); }
+
+int SystemFileSystem::sync_folder(const QString& folder) {
+    Descriptor dir(::open(path_bytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        return errno;
+    if (::fsync(dir.get()) != 0)
+        return errno;
+    return dir.close();
 }
 
 FileState state_of(const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(path_bytes(path).constData(), &info) != 0)
         return {};
-    return {true, S_ISDIR(info.st_mode), quint64(info.st_dev), quint64(info.st_ino)};
+    return {true, S_ISDIR(info.st_mode), S_ISREG(info.st_mode), quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 bool is_trash_place(const QString& path_in_trash) {

@@ -1,18 +1,25 @@
 #include "platform/folder_listing.h"
 
-#include <QFile>
+#include "platform/path_bytes.h"
+#include "platform/temporary_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kitvane {
 
 namespace {
 
 bool is_listed_file(int folder_fd, const dirent* entry) {
-    if (entry->d_name[0] == '.')
-        return false;  // hidden, and the folder itself and its parent
+    if (entry->d_name[0] == '.') {
+        // Hidden, and the folder itself and its parent. A move's temporary file that no running
+        // move owns any more is removed here.
+        if (is_stale_move_temporary(entry->d_name))
+            (void)::unlinkat(folder_fd, entry->d_name, 0);
+        return false;
+    }
     switch (entry->d_type) {
     case DT_REG:
         return true;
@@ -32,7 +39,7 @@ QByteArray read_file_names(const QString& folder) {
     QByteArray listed;
     if (folder.isEmpty())
         return listed;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(path_bytes(folder).constData());
     if (!dir)
         return listed;
     const int fd = ::dirfd(dir);

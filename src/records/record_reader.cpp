@@ -1,15 +1,18 @@
 #include "records/record_reader.h"
 
 #include "platform/file_errors.h"
+#include "platform/path_bytes.h"
 #include "records/open_files.h"
 #include "records/text_codec.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kitvane {
 
@@ -86,13 +89,22 @@ Status RecordReader::open(const QString& path) {
     close();
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot open a file: no file name was given."));
-    if (QFileInfo(path).isDir())
-        return Status::failure(describe_errno(QStringLiteral("read"), path, EISDIR));
-    auto file = std::make_unique<QFile>(path);
+    // Opened by its exact bytes, without waiting: only a regular file is read, and a pipe or a
+    // device standing at the path fails here at once instead of blocking or never ending.
+    const int fd = ::open(path_bytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::failure(describe_errno(QStringLiteral("read"), path, errno));
+    struct stat info {};
+    const int kind_error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (kind_error != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Status::failure(kind_error != 0 ? describe_errno(QStringLiteral("read"), path, kind_error)
+                                               : QStringLiteral("Cannot read %1: it is not a regular file.").arg(path));
+    }
+    auto file = std::make_unique<QFile>();
     errno = 0;
-    if (!file->open(QIODevice::ReadOnly)) {
-        if (!file->exists())
-            return Status::failure(describe_errno(QStringLiteral("read"), path, ENOENT));
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Status::failure(describe_file_error(QStringLiteral("read"), path, *file));
     }
     device_ = std::move(file);

@@ -5,15 +5,23 @@
 #include "records/text_codec.h"
 
 #include "platform/durable_file.h"
+#include "platform/file_system.h"
+#include "platform/path_bytes.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace kitvane {
 
 namespace {
+
+// The longest file name QSaveFile can write: it adds 7 characters for its temporary file, and a
+// name has 255 bytes at most.
+constexpr qsizetype kLongestNameForQt = 255 - 7;
 
 void append_field(QByteArray& out, const RecordValue& value) {
     switch (value.kind()) {
@@ -60,12 +68,23 @@ Status RecordWriter::open(const QString& path) {
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot create a file: no file name was given."));
     const QFileInfo info(path);
-    if (info.isDir())
+    const FileState existing = state_of(path);
+    if (existing.is_dir)
         return Status::failure(describe_errno(QStringLiteral("write"), path, EISDIR));
-    if (!info.dir().exists())
+    if (existing.exists && !existing.is_regular)
+        return Status::failure(QStringLiteral("Cannot write %1: it is not a regular file.").arg(path));
+    const FileState folder = state_of(info.absolutePath());
+    if (!folder.exists || !folder.is_dir)
         return Status::failure(QStringLiteral("Cannot write %1: the folder %2 does not exist.")
                                    .arg(path, info.absolutePath()));
-    auto file = std::make_unique<QSaveFile>(path);
+    // Qt's classes cannot name a file whose name is not valid UTF-8, and QSaveFile cannot write
+    // beside a name too long for its own temporary name (the name and 7 characters): such a
+    // file is written under a short hidden name beside it and given its exact name once whole.
+    const bool qt_can_write = qt_names_exactly(path) && path_bytes(info.fileName()).size() <= kLongestNameForQt;
+    stand_in_ = qt_can_write ? QString()
+                             : info.absolutePath() + QStringLiteral("/.kitvane-save-") +
+                                   QString::number(QRandomGenerator::global()->generate64(), 36);
+    auto file = std::make_unique<QSaveFile>(stand_in_.isEmpty() ? path : stand_in_);
     errno = 0;
     if (!file->open(QIODevice::WriteOnly))
         return Status::failure(describe_file_error(QStringLiteral("write"), path, *file));
@@ -115,6 +134,11 @@ Status RecordWriter::close() {
         const int saved = errno;
         return Status::failure(saved != 0 ? describe_errno(QStringLiteral("write"), path_, saved)
                                           : QStringLiteral("Cannot write %1: %2.").arg(path_, file->errorString()));
+    }
+    if (!stand_in_.isEmpty() && ::rename(path_bytes(stand_in_).constData(), path_bytes(path_).constData()) != 0) {
+        const int saved = errno;
+        ::unlink(path_bytes(stand_in_).constData());
+        return Status::failure(describe_errno(QStringLiteral("write"), path_, saved));
     }
     return Status::success();
 }

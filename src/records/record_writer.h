@@ -26,7 +26,8 @@ public:
     RecordWriter& operator=(const RecordWriter&) = delete;
 
     // Starts a new file at path, replacing any file there once closed. Fails when the file
-    // cannot be created there (missing folder, no rights, empty path).
+    // cannot be created there (missing folder, no rights, empty path) or when something other
+    // than a regular file stands at path (a pipe or a device is never written through).
     Status open(const QString& path);
     Status write(std::span<const RecordValue> values);
     Status write(std::initializer_list<RecordValue> values) { return write(std::span(values.begin(), values.size())); }
@@ -42,6 +43,7 @@ private:
 
     std::unique_ptr<QSaveFile> file_;
     QString path_;
+    QString stand_in_;  // where a path that Qt cannot name is written first (path_bytes.h)
     QString failure_;
 };
 

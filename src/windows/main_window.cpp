@@ -141,10 +141,12 @@ void MainWindow::connect_handlers() {
             [this, &pane] { pane.erase_info(workspace_.disabled_list(), workspace_.active_list()); });
     connect(activate_button_, &QPushButton::clicked, this, &MainWindow::activate);
     connect(unactivate_button_, &QPushButton::clicked, this, &MainWindow::unactivate);
-    connect(delete_disabled_button_, &QPushButton::clicked, this,
-            [this] { delete_addon(&AddonFolders::delete_disabled, QStringLiteral("disabled")); });
-    connect(delete_active_button_, &QPushButton::clicked, this,
-            [this] { delete_addon(&AddonFolders::delete_active, QStringLiteral("active")); });
+    connect(delete_disabled_button_, &QPushButton::clicked, this, [this] {
+        delete_addon(&AddonFolders::delete_disabled, &AddonFolders::delete_disabled_for_good, QStringLiteral("disabled"));
+    });
+    connect(delete_active_button_, &QPushButton::clicked, this, [this] {
+        delete_addon(&AddonFolders::delete_active, &AddonFolders::delete_active_for_good, QStringLiteral("active"));
+    });
     connect(show_extra_button_, &QPushButton::clicked, this, &MainWindow::show_extra_options);
     connect(hide_extra_button_, &QPushButton::clicked, this, &MainWindow::hide_extra_options);
 
@@ -197,10 +199,19 @@ void MainWindow::activate() { report(workspace_.folders().activate(), QStringLit
 
 void MainWindow::unactivate() { report(workspace_.folders().unactivate(), QStringLiteral("active")); }
 
-void MainWindow::delete_addon(Outcome (AddonFolders::*operation)(), const QString& which) {
+void MainWindow::delete_addon(Outcome (AddonFolders::*to_trash)(), Outcome (AddonFolders::*for_good)(),
+                              const QString& which) {
     // The answer changes nothing: no list of deleted add-ons is kept.
     (void)dialogs_.ask_yes_no(kDeleteWarningTitle, kDeleteWarningText);
-    report((workspace_.folders().*operation)(), which);
+    Outcome outcome = (workspace_.folders().*to_trash)();
+    if (outcome.kind == Outcome::Kind::TrashRefused) {
+        // The add-on could not be had back from the trash: deleting it is the user's call.
+        if (!dialogs_.ask_yes_no(app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
+                                                  .arg(outcome.name, outcome.reason)))
+            return;  // No keeps it
+        outcome = (workspace_.folders().*for_good)();
+    }
+    report(outcome, which);
 }
 
 void MainWindow::launch_game() { report(workspace_.folders().launch_game(), QString()); }
@@ -212,6 +223,17 @@ void MainWindow::report(const Outcome& outcome, const QString& which) {
         return;
     case Outcome::Kind::NothingSelected:
         dialogs_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
+        return;
+    case Outcome::Kind::NoFolder: {
+        // The list the operation works on where it lacks the folder, else the other one.
+        const bool active = which == QLatin1String("active");
+        const AddonList& own = active ? workspace_.active_list() : workspace_.disabled_list();
+        const QString named = own.folder().isEmpty() == active ? QStringLiteral("active") : QStringLiteral("disabled");
+        dialogs_.error(QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.").arg(named));
+        return;
+    }
+    case Outcome::Kind::TrashRefused:
+        dialogs_.error(QStringLiteral("The trash cannot take %1: %2.").arg(outcome.name, outcome.reason));
         return;
     case Outcome::Kind::NoApplicationPath:
         dialogs_.error(QStringLiteral("Cannot start the game: no application path is set (Setup)."));

@@ -89,7 +89,7 @@ private:
     // The handlers that report what the workspace did.
     void activate();
     void unactivate();
-    void delete_addon(Outcome (AddonFolders::*operation)(), const QString& which);
+    void delete_addon(Outcome (AddonFolders::*to_trash)(), Outcome (AddonFolders::*for_good)(), const QString& which);
     void launch_game();
     void remove_all_files();
     void report(const Outcome& outcome, const QString& which);

@@ -89,7 +89,9 @@ TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDis
     EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
     EXPECT_EQ(disabled.names(), QStringList({"other.pak"}));
     EXPECT_EQ(active.names(), QStringList({"map.pak"}));
-    EXPECT_EQ(fs.calls, QStringList({"rename " + disabled_folder + "/map.pak " + active_folder + "/map.pak"}));
+    // The replaced file is offered to the trash first (this fake system has none).
+    EXPECT_EQ(fs.calls, QStringList({"trash " + active_folder + "/map.pak",
+                                     "rename " + disabled_folder + "/map.pak " + active_folder + "/map.pak"}));
 }
 
 TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {

@@ -69,13 +69,14 @@ TEST(AddonListTest, SymbolicLinksCountAsWhatTheyPointTo) {
     EXPECT_EQ(list_addon_files(dir.path()), QStringList({"link.pak", "real.pak"}));
 }
 
-TEST(AddonListTest, StartsOnTheWorkingFolder) {
+// The working folder is never shown in place of a folder that was not set.
+TEST(AddonListTest, StartsWithoutAFolder) {
     TempFolder dir;
     dir.write("here.pak", "x");
     const test::ScopedWorkingFolder cwd(dir.path());
     AddonList list;
-    EXPECT_EQ(list.folder(), QDir::currentPath());
-    EXPECT_EQ(list.names(), QStringList({"here.pak"}));
+    EXPECT_TRUE(list.folder().isEmpty());
+    EXPECT_TRUE(list.names().isEmpty());
     EXPECT_TRUE(list.selection().isEmpty());
 }
 

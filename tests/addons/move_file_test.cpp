@@ -95,6 +95,9 @@ const std::vector<MoveCase> kMoveCases = {
     {"CopyFailsWithNoOldFile", {{Step::Rename, 1, EXDEV}, {Step::Copy, 1, EIO}}, false, false, false, false, "Cannot move"},
     {"RenameIntoPlaceFails", {{Step::Rename, 1, EXDEV}, {Step::Rename, 2, EIO}}, true, false, false, false, "Cannot move"},
     {"DeleteOfTheSourceFails", {{Step::Rename, 1, EXDEV}, {Step::Remove, 1, EACCES}}, true, false, true, false, "in both folders"},
+    // The source is deleted only once the new name is on the disk.
+    {"SyncOfTheTargetFolderFails", {{Step::Rename, 1, EXDEV}, {Step::SyncFolder, 1, EIO}}, true, false, true, false,
+     "cannot make sure it is on the disk"},
     {"SourceFolderMayNotBeChanged", {{Step::Rename, 1, EACCES}, {Step::Remove, 1, EACCES}}, true, false, true, false,
      "permission denied"},
     {"RenameFailsForAnotherReason", {{Step::Rename, 1, EIO}}, true, false, false, false, "Cannot move"},
@@ -119,6 +122,23 @@ TEST(MoveFileTest, ACopyThatCannotCreateItsTemporaryFileLeavesAFileThatHadThatNa
     EXPECT_FALSE(fs.calls.filter("remove ").size() > 0) << fs.calls.join("\n").toStdString();
     EXPECT_EQ(TempFolder::read_file(to + "/map.pak"), kOld);
     EXPECT_EQ(TempFolder::read_file(from + "/map.pak"), kNew);
+}
+
+TEST(MoveFileTest, AcrossDisksTheTargetFolderIsSyncedBeforeTheSourceGoes) {
+    TempFolder dir;
+    const QString from = dir.make_folder("from");
+    const QString to = dir.make_folder("to");
+    TempFolder::write_file(from + "/map.pak", kNew);
+    FaultyFileSystem fs;
+    fs.fail(Step::Rename, 1, EXDEV);
+
+    ASSERT_TRUE(move_file(from + "/map.pak", to + "/map.pak", fs).status);
+
+    QStringList steps;
+    for (const QString& call : fs.calls)
+        steps << call.section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(steps, QStringList({"rename", "copy", "rename", "sync", "remove"}));
+    EXPECT_EQ(fs.calls.at(3), "sync " + to);
 }
 
 struct GuardCase {

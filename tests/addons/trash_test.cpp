@@ -1,6 +1,11 @@
 #include "platform/file_system.h"
+#include "addons/addon_folders.h"
+#include "addons/install.h"
 #include "addons/move_file.h"
+#include "support/child_process.h"
+#include "support/fake_starter.h"
 #include "support/scoped_env.h"
+#include "support/small_disk.h"
 
 #include "support/print_qt.h"
 #include "support/case_name.h"
@@ -11,11 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace kitvane {
 namespace {
 
 SystemFileSystem system_fs;
 
+using test::run_in_child;
 using test::ScopedEnv;
 using test::ScopedWorkingFolder;
 using test::TempFolder;
@@ -94,11 +103,208 @@ INSTANTIATE_TEST_SUITE_P(Environments, NoTrashTest,
 TEST(TrashTest, AFolderIsNeverDeleted) {
     TempFolder dir;
     dir.make_folder("maps.pak");
-    const Status deleted = delete_addon_file(dir.file("maps.pak"), system_fs);
+    const Status deleted = delete_addon_file(dir.file("maps.pak"), system_fs).status;
     EXPECT_FALSE(deleted);
     EXPECT_EQ(deleted.message(), "Cannot delete " + dir.file("maps.pak") + ": it is a folder, not a file.");
     EXPECT_TRUE(dir.exists("maps.pak"));
 }
+
+// A home trash of the test's own, under a data folder in a temporary home.
+struct OwnTrash {
+    TempFolder home;
+    QString data = home.make_folder(".local/share");
+    ScopedEnv env{"XDG_DATA_HOME", QFile::encodeName(data)};
+
+    QString files() const { return data + "/Trash/files"; }
+    QStringList info_entries() const { return QDir(data + "/Trash/info").entryList(QDir::Files | QDir::Hidden); }
+    QStringList file_entries() const { return QDir(files()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+// What a delete run in a child process did, as its exit code.
+enum DeleteCode { kTrashed = 0, kDeleteFailed = 1, kRefusedTooLong = 2, kRefusedOtherwise = 3 };
+
+int delete_code(const QString& path) {
+    const DeleteResult deleted = delete_addon_file(path, system_fs);
+    if (deleted.trash_refused == ENAMETOOLONG)
+        return kRefusedTooLong;
+    if (deleted.trash_refused != 0)
+        return kRefusedOtherwise;
+    return deleted.status ? kTrashed : kDeleteFailed;
+}
+
+struct LongNameCase {
+    std::string name;
+    int length;             // of the add-on's name, in bytes
+    bool second_of_its_name;  // a file of the same name is in the trash already
+    int expected;           // DeleteCode
+};
+
+class LongNameTrashTest : public ::testing::TestWithParam<LongNameCase> {};
+
+// Each delete runs in a child process under a watchdog: a delete that would loop fails the
+// test instead of hanging it.
+TEST_P(LongNameTrashTest, TrashesOrRefusesAtOnce) {
+    const LongNameCase& c = GetParam();
+    OwnTrash trash;
+    TempFolder dir;
+    const QString name = QString(c.length - 4, QLatin1Char('m')) + ".pak";
+    ASSERT_EQ(QFile::encodeName(name).size(), c.length);
+    if (c.second_of_its_name) {
+        dir.write(name, "first");
+        ASSERT_EQ(delete_code(dir.file(name)), kTrashed);
+    }
+    dir.write(name, "contents");
+    const QStringList info_before = trash.info_entries();
+
+    const std::optional<int> code = run_in_child([&] { return delete_code(dir.file(name)); });
+
+    ASSERT_TRUE(code.has_value()) << "the delete did not end within the watchdog's time";
+    EXPECT_EQ(*code, c.expected);
+    if (c.expected == kTrashed) {
+        EXPECT_FALSE(dir.exists(name));
+        EXPECT_EQ(trash.file_entries().size(), c.second_of_its_name ? 2 : 1);
+        EXPECT_EQ(trash.info_entries().size(), c.second_of_its_name ? 2 : 1);
+    } else {
+        EXPECT_EQ(dir.read(name), "contents");
+        EXPECT_EQ(trash.info_entries(), info_before);  // no information file left behind
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongNameTrashTest,
+                         ::testing::Values(LongNameCase{"Name245", 245, false, kTrashed},
+                                           LongNameCase{"Name246", 246, false, kRefusedTooLong},
+                                           LongNameCase{"Name255", 255, false, kRefusedTooLong},
+                                           LongNameCase{"Name245SecondOfItsName", 245, true, kRefusedTooLong},
+                                           LongNameCase{"Name20SecondOfItsName", 20, true, kTrashed}),
+                         test::CaseName());
+
+TEST(TrashTest, TheInformationFileNamesTheOriginalPlace) {
+    OwnTrash trash;
+    TempFolder dir;
+    dir.write("my map.pak", "contents");
+    ASSERT_EQ(delete_code(dir.file("my map.pak")), kTrashed);
+    const QByteArray info = TempFolder::read_file(trash.data + "/Trash/info/my map.pak.trashinfo");
+    EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=" + QFile::encodeName(dir.path()).toPercentEncoding("/") +
+                                "/my%20map.pak\nDeletionDate="))
+        << info.toStdString();
+}
+
+// The delete buttons' operations: a refusal is reported for the window to ask, and deleting
+// for good then works without the trash.
+TEST(TrashTest, ARefusedAddOnIsKeptUntilDeletedForGood) {
+    OwnTrash trash;
+    TempFolder dir;
+    const QString name = QString(250, QLatin1Char('m')) + ".pak";
+    dir.write(name, "contents");
+    AddonList active, disabled;
+    Settings settings;
+    test::FakeStarter starter;
+    AddonFolders folders(active, disabled, settings, starter, system_fs);
+    ASSERT_TRUE(active.set_folder(dir.make_folder("active")));
+    ASSERT_TRUE(disabled.set_folder(dir.path()));
+    ASSERT_TRUE(disabled.select(name));
+
+    const Outcome refused = folders.delete_disabled();
+    EXPECT_EQ(refused.kind, Outcome::Kind::TrashRefused);
+    EXPECT_EQ(refused.name, name);
+    EXPECT_EQ(refused.reason, "the name is too long");
+    EXPECT_TRUE(dir.exists(name));
+    EXPECT_EQ(disabled.selection(), name);
+
+    EXPECT_TRUE(folders.delete_disabled_for_good());
+    EXPECT_FALSE(dir.exists(name));
+    EXPECT_TRUE(disabled.names().isEmpty());
+    EXPECT_TRUE(trash.file_entries().isEmpty());
+}
+
+// Activating, unactivating and installing over a file of the same name: the replaced file is
+// in the trash afterwards, the new one in its place.
+struct ReplaceCase {
+    std::string name;
+    std::function<bool(AddonFolders&, AddonList&, AddonList&, const QString&)> replace;
+    QString replaced_folder;  // where the old file of that name was
+};
+
+class ReplaceTrashTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceTrashTest, TheReplacedFileGoesToTheTrashFirst) {
+    OwnTrash trash;
+    TempFolder dir;
+    const QString active_folder = dir.make_folder("active");
+    const QString disabled_folder = dir.make_folder("disabled");
+    const QString download_folder = dir.make_folder("download");
+    TempFolder::write_file(active_folder + "/map.pak", "in active");
+    TempFolder::write_file(disabled_folder + "/map.pak", "in disabled");
+    TempFolder::write_file(download_folder + "/map.pak", "downloaded");
+    AddonList active, disabled;
+    Settings settings;
+    test::FakeStarter starter;
+    AddonFolders folders(active, disabled, settings, starter, system_fs);
+    ASSERT_TRUE(active.set_folder(active_folder));
+    ASSERT_TRUE(disabled.set_folder(disabled_folder));
+    const QByteArray old = TempFolder::read_file(dir.path() + "/" + GetParam().replaced_folder + "/map.pak");
+
+    ASSERT_TRUE(GetParam().replace(folders, active, disabled, download_folder));
+
+    EXPECT_EQ(trash.file_entries(), QStringList{"map.pak"});
+    EXPECT_EQ(TempFolder::read_file(trash.files() + "/map.pak"), old);
+    EXPECT_EQ(trash.info_entries(), QStringList{"map.pak.trashinfo"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ReplaceTrashTest,
+    ::testing::Values(
+        ReplaceCase{"Activate",
+                    [](AddonFolders& f, AddonList&, AddonList& disabled, const QString&) {
+                        return disabled.select("map.pak") && f.activate().ok();
+                    },
+                    "active"},
+        ReplaceCase{"Unactivate",
+                    [](AddonFolders& f, AddonList& active, AddonList&, const QString&) {
+                        return active.select("map.pak") && f.unactivate().ok();
+                    },
+                    "disabled"},
+        ReplaceCase{"Install",
+                    [](AddonFolders&, AddonList& active, AddonList&, const QString& download) {
+                        return install(download + "/map.pak", "map.pak", active.folder(), system_fs).status.ok();
+                    },
+                    "active"}),
+    test::CaseName());
+
+// A file on another disk goes into that disk's own trash; where that trash cannot be made, the
+// trash refuses the file and it stays.
+class DiskTrashTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DiskTrashTest, AFileOnAnotherDiskUsesThatDisksTrash) {
+    const bool trash_blocked = GetParam();
+    OwnTrash trash;
+    TempFolder dir;
+    test::SmallDisk disk(dir.file("disk"), 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString own_trash = disk.path() + "/.Trash-" + QString::number(::getuid());
+    if (trash_blocked)
+        TempFolder::write_file(own_trash, "a file where the trash would be");
+    TempFolder::write_file(disk.path() + "/map.pak", "contents");
+
+    const std::optional<int> code = run_in_child([&] { return delete_code(disk.path() + "/map.pak"); });
+
+    ASSERT_TRUE(code.has_value());
+    if (trash_blocked) {
+        EXPECT_EQ(*code, kRefusedOtherwise);
+        EXPECT_EQ(TempFolder::read_file(disk.path() + "/map.pak"), "contents");
+    } else {
+        EXPECT_EQ(*code, kTrashed);
+        EXPECT_EQ(TempFolder::read_file(own_trash + "/files/map.pak"), "contents");
+        EXPECT_TRUE(TempFolder::read_file(own_trash + "/info/map.pak.trashinfo").contains("\nPath=map.pak\n"));
+    }
+    EXPECT_TRUE(trash.file_entries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, DiskTrashTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& row) {
+                             return std::string(row.param ? "TrashCannotBeMade" : "TrashMadeOnTheDisk");
+                         });
 
 }  // namespace
 }  // namespace kitvane

@@ -47,4 +47,11 @@ int FaultyFileSystem::move_to_trash(const QString& path) {
     return use_trash ? real_.move_to_trash(path) : ENOTSUP;
 }
 
+int FaultyFileSystem::sync_folder(const QString& folder) {
+    calls.push_back(QStringLiteral("sync %1").arg(folder));
+    if (const int error = fault(Step::SyncFolder))
+        return error;
+    return real_.sync_folder(folder);
+}
+
 }  // namespace kitvane::test

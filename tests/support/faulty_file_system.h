@@ -15,7 +15,7 @@ namespace kitvane::test {
 // leave half of the file at its target, as a copy cut off by a full disk would.
 class FaultyFileSystem final : public FileSystem {
 public:
-    enum class Step { Rename, Copy, Remove, Trash };
+    enum class Step { Rename, Copy, Remove, Trash, SyncFolder };
 
     void fail(Step step, int call, int error) { faults_[{step, call}] = error; }
     // A failing copy leaves half of the source's bytes at the target.
@@ -27,8 +27,10 @@ public:
     int copy(const QString& from, const QString& to) override;
     int remove(const QString& path) override;
     int move_to_trash(const QString& path) override;
+    int sync_folder(const QString& folder) override;
 
-    // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>".
+    // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>",
+    // "sync <folder>".
     QStringList calls;
 
 private:

@@ -1,3 +1,4 @@
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 #include "windows/install_window.h"
 #include "support/fake_dialogs.h"
@@ -114,6 +115,18 @@ private Q_SLOTS:
         QCOMPARE(items(window->results()), QStringList{kInstallError});
         QCOMPARE(QFileInfo::exists(source), source_exists);  // the file is never lost
         QCOMPARE(QDir(maps).entryList(QDir::Files), QStringList());
+    }
+
+    // A pipe chosen (or typed) as the add-on fails at once: nothing waits for a writer on it.
+    void a_pipe_chosen_as_the_addon_fails_at_once() {
+        const QString pipe = downloads + QStringLiteral("/stream.zip");
+        kitvane::test::make_fifo(QFile::encodeName(pipe));
+        const auto window = make(maps);
+        fake->expect_open_file(pipe);
+        window->install_addon();
+        QCOMPARE(items(window->results()), QStringList{kInstallError});
+        QVERIFY(kitvane::test::is_fifo(QFile::encodeName(pipe)));
+        QCOMPARE(QDir(maps).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void installing_a_file_already_in_place_keeps_it() {

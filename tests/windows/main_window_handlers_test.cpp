@@ -1,6 +1,8 @@
 // The main window's handlers driven through its real controls: type buttons, the info pane with
 // the notes box and the rating bar, the delete buttons, the info folder field and Remove All Files.
 #include "windows/main_window_world.h"
+#include "support/child_process.h"
+#include "support/scoped_env.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -215,6 +217,92 @@ private Q_SLOTS:
         QTest::mouseClick(w.control<QPushButton>("DELACTIATEDADDON"), Qt::LeftButton);
         QVERIFY(w.program.exists(QStringLiteral("active/a.pak")));
         QCOMPARE(w.dialogs.shown.constLast().text, QStringLiteral("No add-on is selected in the list of active add-ons."));
+    }
+
+    // A name too long for the trash's information file: the window asks before deleting for good.
+    void a_delete_the_trash_refuses_asks_first_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("unactivated, yes deletes for good") << "DELUNACTIVATEDADDON" << "off" << true;
+        QTest::newRow("unactivated, no keeps it") << "DELUNACTIVATEDADDON" << "off" << false;
+        QTest::newRow("activated, yes deletes for good") << "DELACTIATEDADDON" << "active" << true;
+        QTest::newRow("activated, no keeps it") << "DELACTIATEDADDON" << "active" << false;
+    }
+    void a_delete_the_trash_refuses_asks_first() {
+        QFETCH(QString, button);
+        QFETCH(QString, list);
+        QFETCH(bool, answer);
+        TempFolder home;
+        const kitvane::test::ScopedEnv data("XDG_DATA_HOME", QFile::encodeName(home.make_folder("share")));
+        const QString name = QString(246 - 4, QLatin1Char('m')) + QStringLiteral(".pak");
+        const QStringList files{name, QStringLiteral("other.pak")};
+        set_up_folders(list == QLatin1String("active") ? files : QStringList(),
+                       list == QLatin1String("off") ? files : QStringList());
+        MainWindowWorld& w = *world_;
+        w.click_addon(list == QLatin1String("active") ? "A" : "UA", name);
+        w.dialogs.expect_yes_no(false);   // the warning; its answer changes nothing
+        w.dialogs.expect_yes_no(answer);  // the question
+
+        QTest::mouseClick(w.window->findChild<QPushButton*>(button), Qt::LeftButton);
+
+        QCOMPARE(w.dialogs.shown.size(), 2);
+        QCOMPARE(w.dialogs.shown.at(1).title, QStringLiteral("Kitvane"));
+        QCOMPARE(w.dialogs.shown.at(1).text,
+                 QStringLiteral("The trash cannot take %1: the name is too long. Delete it for good?").arg(name));
+        QCOMPARE(w.program.exists(list + QLatin1Char('/') + name), !answer);
+        QVERIFY(w.program.exists(list + QStringLiteral("/other.pak")));
+        const kitvane::AddonList& shown = list == QLatin1String("active") ? w.window->active_list() : w.window->disabled_list();
+        QCOMPARE(shown.names().size(), answer ? 1 : 2);
+        QVERIFY(QDir(home.path() + QStringLiteral("/share/Trash/files")).isEmpty());
+    }
+
+    // Before any folder is set (an empty or damaged profile) the lists are empty and the
+    // operations say so in the generic error box, touching nothing in the working folder.
+    void operations_without_folders_say_so_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("warns");
+        QTest::addColumn<QString>("message");
+        const QString disabled = QStringLiteral("No folder is set for the list of disabled add-ons. Choose the folders in Setup.");
+        const QString active = QStringLiteral("No folder is set for the list of active add-ons. Choose the folders in Setup.");
+        QTest::newRow("activate") << "ActivateAddon" << false << disabled;
+        QTest::newRow("unactivate") << "Unactivateaddon" << false << active;
+        QTest::newRow("delete unactivated") << "DELUNACTIVATEDADDON" << true << disabled;
+        QTest::newRow("delete activated") << "DELACTIATEDADDON" << true << active;
+    }
+    void operations_without_folders_say_so() {
+        QFETCH(QString, button);
+        QFETCH(bool, warns);
+        QFETCH(QString, message);
+        MainWindowWorld& w = *world_;
+        w.program.write(QStringLiteral("map.pak"), "in the working folder");
+        const kitvane::test::ScopedWorkingFolder cwd(w.program.path());
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(w.control<QAbstractItemView>("A")->model()->rowCount(), 0);
+        QCOMPARE(w.control<QAbstractItemView>("UA")->model()->rowCount(), 0);
+        if (warns)
+            w.dialogs.expect_yes_no(true);
+        w.dialogs.expect_error();
+
+        QTest::mouseClick(w.window->findChild<QPushButton*>(button), Qt::LeftButton);
+
+        QCOMPARE(w.dialogs.shown.constLast().text, message);
+        QVERIFY(w.program.exists(QStringLiteral("map.pak")));
+    }
+
+    // A name that is not valid UTF-8 shows with the replacement character.
+    void a_name_that_is_not_utf8_shows_a_replacement_character() {
+        MainWindowWorld& w = *world_;
+        set_up_folders({}, {QStringLiteral("plain.pak")});
+        kitvane::test::write_bytes_file(QFile::encodeName(w.program.file(QStringLiteral("off"))) + "/caf\xe9.pak", "x");
+        QTest::mouseClick(w.control<QPushButton>("ShowOPT1"), Qt::LeftButton);
+        const QModelIndex first = w.control<QAbstractItemView>("UA")->model()->index(0, 0);
+        QCOMPARE(first.data().toString(), QStringLiteral("caf\uFFFD.pak"));
+        w.click_addon("UA", QStringLiteral("caf\uFFFD.pak"));
+        QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - caf\uFFFD.pak"));
+        QCOMPARE(kitvane::test::read_bytes_file(QFile::encodeName(info_folder()) + "caf\xe9.pak.ADF"),
+                 QByteArray("50,\"NO INFO\"\r\n"));
     }
 
     void typing_in_the_info_folder_field_rewrites_kvset() {

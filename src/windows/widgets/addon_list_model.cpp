@@ -1,5 +1,7 @@
 #include "windows/widgets/addon_list_model.h"
 
+#include "platform/path_bytes.h"
+
 #include <algorithm>
 
 namespace kitvane {
@@ -21,7 +23,7 @@ QVariant AddonListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= names_.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return names_[index.row()];
+        return shown_text(names_[index.row()]);  // a name's bytes that are not UTF-8 show as U+FFFD
     return {};
 }
 

@@ -1,0 +1,221 @@
+#include "platform/trash.h"
+
+#include "platform/file_system.h"
+#include "platform/path_bytes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kitvane {
+
+namespace {
+
+// How many names ("map.pak", "map.pak.2", ...) are tried before the trash counts as full of
+// files of that name.
+constexpr int kNamesToTry = 100;
+
+QByteArray folder_part(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray name_part(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+QByteArray joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The folder with every link and "." or ".." resolved, or nothing.
+QByteArray real_folder(const QByteArray& folder) {
+    char* real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return {};
+    QByteArray result(real);
+    std::free(real);
+    return result;
+}
+
+// The user's data folder, where the home trash lies; nothing where it is missing (Qt would then
+// name the working folder).
+QByteArray home_data_folder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        return {};
+    struct stat info {};
+    const QByteArray bytes = path_bytes(data);
+    if (::stat(bytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    return bytes;
+}
+
+// Makes a folder of the trash (mode 0700) unless it is there; 0 when a real folder, not a link,
+// stands at path afterwards.
+int make_folder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0)
+        return errno;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int make_trash(const QByteArray& trash) {
+    for (const QByteArray& folder : {trash, trash + "/files", trash + "/info"})
+        if (const int error = make_folder(folder); error != 0)
+            return error;
+    return 0;
+}
+
+// The top folder of the disk that holds folder (which lies on device).
+QByteArray top_of_disk(QByteArray folder, dev_t device) {
+    while (folder != "/") {
+        const QByteArray parent = folder_part(folder);
+        struct stat info {};
+        if (::stat(parent.constData(), &info) != 0 || info.st_dev != device)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
+struct TrashPlace {
+    QByteArray trash;   // the folder holding files/ and info/
+    QByteArray top;     // the disk's top folder for a disk's own trash; empty for the home trash
+    int error = 0;
+};
+
+// The trash of a disk other than the home folder's: $top/.Trash/$uid where the administrator
+// made a shared .Trash (a real folder with the sticky bit), else $top/.Trash-$uid.
+TrashPlace disk_trash(const QByteArray& top) {
+    const QByteArray uid = QByteArray::number(::getuid());
+    const QByteArray shared = joined(top, ".Trash");
+    struct stat info {};
+    if (::lstat(shared.constData(), &info) == 0 && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0) {
+        const QByteArray own = shared + '/' + uid;
+        if (make_trash(own) == 0)
+            return {own, top, 0};
+    }
+    const QByteArray own = joined(top, ".Trash-" + uid);
+    if (const int error = make_trash(own); error != 0)
+        return {{}, {}, error};
+    if (::lstat(own.constData(), &info) != 0 || info.st_uid != ::getuid())
+        return {{}, {}, EACCES};
+    return {own, top, 0};
+}
+
+int write_all(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// Reserves a free name in the trash by creating its information file; the name, or nothing
+// with error set. A name is free when neither its information file nor a file of that name
+// is in the trash.
+QByteArray reserve_name(const QByteArray& trash, const QByteArray& name, int& fd, int& error) {
+    for (int attempt = 1; attempt <= kNamesToTry; ++attempt) {
+        const QByteArray candidate = attempt == 1 ? name : name + '.' + QByteArray::number(attempt);
+        const QByteArray info = trash + "/info/" + candidate + ".trashinfo";
+        fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            error = errno;  // a name too long, no permission, a full disk: no other name helps
+            return {};
+        }
+        struct stat taken {};
+        if (::lstat((trash + "/files/" + candidate).constData(), &taken) == 0) {
+            ::close(fd);
+            ::unlink(info.constData());
+            continue;
+        }
+        return candidate;
+    }
+    fd = -1;
+    error = EEXIST;
+    return {};
+}
+
+}  // namespace
+
+int move_into_trash(const QByteArray& path) {
+    if (path.isEmpty())
+        return ENOENT;
+    struct stat file {};
+    if (::lstat(path.constData(), &file) != 0)
+        return errno;
+    if (S_ISDIR(file.st_mode))
+        return EISDIR;
+
+    const QByteArray data = home_data_folder();
+    if (data.isEmpty())
+        return ENOTSUP;
+    const QByteArray folder = real_folder(folder_part(path));
+    if (folder.isEmpty())
+        return errno;
+    const QByteArray name = name_part(path);
+    const QByteArray absolute = joined(folder, name);
+
+    struct stat home {};
+    if (::stat(data.constData(), &home) != 0)
+        return ENOTSUP;
+    TrashPlace place;
+    if (home.st_dev == file.st_dev) {
+        place.trash = data + "/Trash";
+        place.error = make_trash(place.trash);
+    } else {
+        place = disk_trash(top_of_disk(folder, file.st_dev));
+    }
+    if (place.error != 0)
+        return place.error;
+
+    int fd = -1;
+    int error = 0;
+    const QByteArray trashed = reserve_name(place.trash, name, fd, error);
+    if (trashed.isEmpty())
+        return error;
+    const QByteArray info = place.trash + "/info/" + trashed + ".trashinfo";
+    const QByteArray target = place.trash + "/files/" + trashed;
+    if (!is_trash_place(path_text(target))) {
+        ::close(fd);
+        ::unlink(info.constData());
+        return ENOTSUP;
+    }
+
+    // The original place: absolute for the home trash, from the disk's top for a disk's own.
+    QByteArray original = absolute;
+    if (!place.top.isEmpty())
+        original = absolute.mid(place.top.endsWith('/') ? place.top.size() : place.top.size() + 1);
+    const QByteArray record = "[Trash Info]\nPath=" + original.toPercentEncoding("/") + "\nDeletionDate=" +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() +
+                              "\n";
+    error = write_all(fd, record);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(path.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(info.constData());
+    return error;
+}
+
+}  // namespace kitvane

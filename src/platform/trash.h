@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace kitvane {
+
+// Moves the file at path (its exact bytes; the file itself, a link as a link) into the user's
+// trash as the freedesktop.org trash lays it out: the home trash under the user's data folder
+// for a file on that disk, else the trash at the top of the file's own disk, made as needed.
+//
+// Returns 0 when the file is in the trash; ENOTSUP when this system has no trash (the user's
+// data folder is missing); otherwise the reason the trash refused this file, with the file left
+// where it was: ENAMETOOLONG for a name the trash cannot hold, EACCES or EROFS for a trash that
+// cannot be made or written, EEXIST when the trash holds too many files of that name already.
+// Every attempt is bounded: no name is tried more than a fixed number of times.
+int move_into_trash(const QByteArray& path);
+
+}  // namespace kitvane
