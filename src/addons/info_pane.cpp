@@ -33,6 +33,8 @@ std::optional<int> valid_rating(const RecordValue& value) {
 
 InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
 
+bool InfoPane::info_folder_exists() const { return !info_folder_.isEmpty() && state_of(info_folder_).is_dir; }
+
 QString InfoPane::info_path(const QString& name) const {
     if (name.isEmpty() || info_folder_.isEmpty())
         return QString();
@@ -69,6 +71,23 @@ void InfoPane::show_info(const AddonList& list) {
         (void)write_records(path, {{RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)}});
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
+}
+
+void InfoPane::show_nothing() {
+    const bool was_showing = shown_.has_value();
+    shown_.reset();  // first, so that nothing below saves
+    if (const QString caption = QStringLiteral("Addon Info"); caption != pane_caption_) {
+        pane_caption_ = caption;
+        Q_EMIT pane_caption_changed(pane_caption_);
+    }
+    if (was_showing)
+        Q_EMIT shown_addon_changed(QString());
+    set_notes(kInitialNotes);
+    set_rating(kDefaultRating);
+    if (const QString caption = QStringLiteral("Rating"); caption != rating_caption_) {
+        rating_caption_ = caption;
+        Q_EMIT rating_caption_changed(rating_caption_);
+    }
 }
 
 void InfoPane::set_notes(const QString& text) {
