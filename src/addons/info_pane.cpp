@@ -54,6 +54,8 @@ QString info_file_name(const QString& name) {
     return path_text(bytes.left(keep) + '~' + digest) + kInfoSuffix;
 }
 
+bool InfoPane::info_folder_exists() const { return !info_folder_.isEmpty() && state_of(info_folder_).is_dir; }
+
 QString InfoPane::info_path(const QString& name) const {
     if (name.isEmpty() || info_folder_.isEmpty())
         return QString();
@@ -90,6 +92,23 @@ void InfoPane::show_info(const AddonList& list) {
         (void)write_records(path, {{RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)}});
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
+}
+
+void InfoPane::show_nothing() {
+    const bool was_showing = shown_.has_value();
+    shown_.reset();  // first, so that nothing below saves
+    if (const QString caption = QStringLiteral("Addon Info"); caption != pane_caption_) {
+        pane_caption_ = caption;
+        Q_EMIT pane_caption_changed(pane_caption_);
+    }
+    if (was_showing)
+        Q_EMIT shown_addon_changed(QString());
+    set_notes(kInitialNotes);
+    set_rating(kDefaultRating);
+    if (const QString caption = QStringLiteral("Rating"); caption != rating_caption_) {
+        rating_caption_ = caption;
+        Q_EMIT rating_caption_changed(rating_caption_);
+    }
 }
 
 void InfoPane::set_notes(const QString& text) {

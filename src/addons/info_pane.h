@@ -47,12 +47,18 @@ public:
     // The text of the info folder field, used as typed.
     const QString& info_folder() const { return info_folder_; }
     void set_info_folder(const QString& text) { info_folder_ = text; }
+    // Whether the info folder text names an existing folder, so that saves have somewhere to go.
+    bool info_folder_exists() const;
     // The info file of add-on `name`; empty (no file) for an empty name or info folder text.
     QString info_path(const QString& name) const;
 
     // Shows the info of the list's selected add-on, replacing a missing or damaged info file
     // by the default record "50","NO INFO". An empty selection changes nothing.
     void show_info(const AddonList& list);
+
+    // Shows no add-on: the pane as it was before the first show_info, its captions, rating and
+    // notes the initial ones. Writes nothing; nothing is written until an add-on is shown again.
+    void show_nothing();
 
     // The user changed the notes or the rating (a rating outside 1..100 is brought
     // within it).
@@ -69,6 +75,7 @@ Q_SIGNALS:
     void rating_set(int rating);
     void pane_caption_changed(const QString& caption);
     void rating_caption_changed(const QString& caption);
+    // The add-on shown changed; the empty name when show_nothing() left none shown.
     void shown_addon_changed(const QString& name);
 
 private:

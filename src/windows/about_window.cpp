@@ -114,7 +114,7 @@ void AboutWindow::load() {
 
 void AboutWindow::start_sys_info() {
     if (!StartSysInfo(registry_, starter_))
-        boxes_.inform(kSysInfoUnavailable);
+        boxes_.inform(this, kSysInfoUnavailable);
 }
 
 }  // namespace kitvane

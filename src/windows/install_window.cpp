@@ -3,6 +3,7 @@
 #include "addons/install.h"
 #include "windows/widgets/layout.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,10 @@ const QString kInstallError = QStringLiteral(
 const QString kAnyFile = QStringLiteral("*.*");
 
 }  // namespace
+
+QString InstallWindow::example_destination() {
+    return QDir::homePath() + QStringLiteral("/MyGames/MyGame/Addons");
+}
 
 InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileSystem& fs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -48,7 +53,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileS
             "automaticly copy and install a selected addon to your game directory.")},
         {destination_label,          "Label2",   120,  720,  6495, 375, QStringLiteral("The addon you select will  be installed to - ")},
         {destination_box_,          "Text1",    3360, 720,  6135, 285, destination},
-        {example_label,          "Label3",   3360, 1080, 8295, 255, QStringLiteral("(Example) C:\\MyGames\\MyGame\\Addons")},
+        {example_label,          "Label3",   3360, 1080, 8295, 255, QStringLiteral("(Example) ") + example_destination()},
         {results_list_,          "List1",    120,  1680, 9495, 450},
         {install_button_, "Command1", 120,  2400, 1815, 375, QStringLiteral("Install Addon")},
         {change_button_,  "Command3", 2160, 2400, 2055, 375, QStringLiteral("Change Destination Folder")},
@@ -67,6 +72,8 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileS
     setTabOrder(cancel_button_, results_list_);
     setTabOrder(results_list_, change_button_);
     destination_box_->setFocus();
+    destination_box_->setAccessibleName(QStringLiteral("Destination folder"));
+    results_list_->setAccessibleName(QStringLiteral("What was installed"));
 
     connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);

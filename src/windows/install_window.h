@@ -22,6 +22,9 @@ public:
     // is closed.
     static int open(QWidget* parent, const QString& destination, Dialogs& dialogs, FileSystem& fs);
 
+    // The destination the window gives as its example: a folder under the user's home folder.
+    static QString example_destination();
+
     QLineEdit* destination_box() const { return destination_box_; }
     QListWidget* results() const { return results_list_; }
 

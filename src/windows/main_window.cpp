@@ -73,6 +73,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     bind_info_folder();
     connect_info_pane();
     connect_handlers();
+    set_accessible_names();
 
     // Made last, so that a search of this window's controls by name finds its own first.
     options_ = new OptionsWindow(settings_, workspace_.program_files(), dialogs_, this);
@@ -97,7 +98,7 @@ void MainWindow::show_start_up(const StartUpResult& result) {
     }
     status_line_->setText(result.status_text);
     for (int i = 0; i < kTypeCount; ++i)
-        type_buttons_[std::size_t(i)]->setText(literal_caption(result.type_captions[std::size_t(i)]));
+        set_type_caption(i, result.type_captions[std::size_t(i)]);
     launch_action_->setText(literal_caption(result.launch_caption));
     show_type(result.type_to_show);
 }
@@ -113,19 +114,48 @@ void MainWindow::show_type(int n) {
 
 void MainWindow::apply_options() {
     for (int n = 1; n <= kTypeCount; ++n)
-        type_buttons_[std::size_t(n - 1)]->setText(literal_caption(settings_.type(n).name));
+        set_type_caption(n - 1, settings_.type(n).name);
     show_type(1);
 }
 
+// A type button shows the type's name as it stands; screen readers hear which type it is too,
+// since two types may share a name and a first run leaves every button blank.
+void MainWindow::set_type_caption(int index, const QString& name) {
+    QPushButton* button = type_buttons_[std::size_t(index)];
+    button->setText(literal_caption(name));
+    const QString type = QStringLiteral("Add-on type %1").arg(index + 1);
+    button->setAccessibleName(name.isEmpty() ? type : type + QStringLiteral(": ") + name);
+}
+
+void MainWindow::set_accessible_names() {
+    for (int i = 0; i < kTypeCount; ++i)
+        set_type_caption(i, QString());
+    disabled_list_->setAccessibleName(QStringLiteral("Disabled add-ons"));
+    active_list_->setAccessibleName(QStringLiteral("Active add-ons"));
+    notes_box_->setAccessibleName(QStringLiteral("Add-on notes"));
+    rating_bar_->setAccessibleName(QStringLiteral("Rating"));
+    show_extra_button_->setAccessibleName(QStringLiteral("Show extra options"));
+    hide_extra_button_->setAccessibleName(QStringLiteral("Hide extra options"));
+    info_folder_field_->setAccessibleName(QStringLiteral("Add-on info folder"));
+}
+
+// The two buttons stand in one place: the focus goes from the one hidden to the one shown, so
+// that a second press of the same key toggles back.
 void MainWindow::show_extra_options() {
+    const bool had_focus = show_extra_button_->hasFocus();
     hide_extra_button_->show();
+    if (had_focus)
+        hide_extra_button_->setFocus(Qt::OtherFocusReason);
     show_extra_button_->hide();
     set_outer_height(kOuterHeightShown);
 }
 
 void MainWindow::hide_extra_options() {
-    hide_extra_button_->hide();
+    const bool had_focus = hide_extra_button_->hasFocus();
     show_extra_button_->show();
+    if (had_focus)
+        show_extra_button_->setFocus(Qt::OtherFocusReason);
+    hide_extra_button_->hide();
     set_outer_height(kOuterHeightHidden);
 }
 
@@ -135,18 +165,37 @@ void MainWindow::connect_handlers() {
     InfoPane& pane = workspace_.info_pane();
     for (int i = 0; i < kTypeCount; ++i)
         connect(type_buttons_[std::size_t(i)], &QPushButton::clicked, this, [this, i] { show_type(i + 1); });
-    connect(active_list_, &FileListView::picked, this, [this, &pane] { pane.show_info(workspace_.active_list()); });
-    connect(disabled_list_, &FileListView::picked, this, [this, &pane] { pane.show_info(workspace_.disabled_list()); });
-    connect(erase_info_button_, &QPushButton::clicked, this,
-            [this, &pane] { pane.erase_info(workspace_.disabled_list(), workspace_.active_list()); });
+    for (FileListView* view : {active_list_, disabled_list_}) {
+        connect(view, &FileListView::picked, this, [this, view] { show_picked(view); });
+        AddonList& list = view->list();
+        connect(&list, &AddonList::selection_changed, this, [this, &list] { list_selection_changed(list); });
+    }
+    connect(erase_info_button_, &QPushButton::clicked, this, [this, &pane] {
+        AddonList& disabled = workspace_.disabled_list();
+        AddonList& active = workspace_.active_list();
+        pane.erase_info(disabled, active);
+        // The pane ends on the last list it showed a selection of.
+        if (!active.selection().isEmpty())
+            pane_list_ = &active;
+        else if (!disabled.selection().isEmpty())
+            pane_list_ = &disabled;
+    });
+    const auto delete_disabled = [this] {
+        delete_addon(&AddonFolders::delete_disabled, &AddonFolders::delete_disabled_for_good, QStringLiteral("disabled"));
+    };
+    const auto delete_active = [this] {
+        delete_addon(&AddonFolders::delete_active, &AddonFolders::delete_active_for_good, QStringLiteral("active"));
+    };
     connect(activate_button_, &QPushButton::clicked, this, &MainWindow::activate);
     connect(unactivate_button_, &QPushButton::clicked, this, &MainWindow::unactivate);
-    connect(delete_disabled_button_, &QPushButton::clicked, this, [this] {
-        delete_addon(&AddonFolders::delete_disabled, &AddonFolders::delete_disabled_for_good, QStringLiteral("disabled"));
-    });
-    connect(delete_active_button_, &QPushButton::clicked, this, [this] {
-        delete_addon(&AddonFolders::delete_active, &AddonFolders::delete_active_for_good, QStringLiteral("active"));
-    });
+    connect(delete_disabled_button_, &QPushButton::clicked, this, delete_disabled);
+    connect(delete_active_button_, &QPushButton::clicked, this, delete_active);
+    // A double click or Enter on a name moves it to the other list; the Delete key asks what the
+    // list's delete button asks.
+    connect(disabled_list_, &FileListView::chosen, this, &MainWindow::activate);
+    connect(active_list_, &FileListView::chosen, this, &MainWindow::unactivate);
+    connect(disabled_list_, &FileListView::delete_pressed, this, delete_disabled);
+    connect(active_list_, &FileListView::delete_pressed, this, delete_active);
     connect(show_extra_button_, &QPushButton::clicked, this, &MainWindow::show_extra_options);
     connect(hide_extra_button_, &QPushButton::clicked, this, &MainWindow::hide_extra_options);
 
@@ -162,14 +211,57 @@ void MainWindow::connect_handlers() {
 // KVSET.KVD that fails, whoever changed the text, goes to the generic error box.
 void MainWindow::bind_info_folder() {
     info_folder_field_->setText(workspace_.info_folder());
-    connect(info_folder_field_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { (void)workspace_.set_info_folder(text); });
+    connect(info_folder_field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        (void)workspace_.set_info_folder(text);
+        show_info_folder_state();
+    });
     connect(&workspace_, &Workspace::info_folder_changed, this, [this](const QString& text) {
         if (info_folder_field_->text() != text)
             info_folder_field_->setText(text);
     });
     connect(&workspace_, &Workspace::info_folder_not_written, this,
-            [this](const QString& message) { dialogs_.error(message); });
+            [this](const QString& message) { dialogs_.error(this, message); });
+    show_info_folder_state();
+}
+
+QColor MainWindow::error_colour(const QPalette& palette) {
+    // Dark red on a light background, light red on a dark one.
+    return palette.color(QPalette::Base).lightness() < 128 ? QColor(0xFF, 0x70, 0x70) : QColor(0xC0, 0x00, 0x00);
+}
+
+void MainWindow::show_info_folder_state() {
+    const InfoPane& pane = workspace_.info_pane();
+    if (pane.info_folder_exists()) {
+        info_folder_field_->setPalette(QPalette());
+        info_folder_field_->setToolTip(QString());
+        return;
+    }
+    QPalette error;
+    error.setColor(QPalette::Text, error_colour(QApplication::palette(info_folder_field_)));
+    info_folder_field_->setPalette(error);
+    const QString folder = pane.info_folder();
+    info_folder_field_->setToolTip(
+        folder.isEmpty()
+            ? QStringLiteral("No folder is given: ratings and notes are not being saved.")
+            : QStringLiteral("The folder %1 does not exist: ratings and notes are not being saved.").arg(folder));
+}
+
+void MainWindow::show_picked(FileListView* view) {
+    pane_list_ = &view->list();
+    workspace_.info_pane().show_info(view->list());
+}
+
+// The highlight and the shown add-on never disagree: when the list the pane shows from
+// highlights another name the pane shows that one, and when a refresh or another folder leaves
+// it without one the pane shows none.
+void MainWindow::list_selection_changed(AddonList& list) {
+    if (&list != pane_list_)
+        return;
+    InfoPane& pane = workspace_.info_pane();
+    if (list.selection().isEmpty())
+        pane.show_nothing();
+    else if (pane.shown_addon() != list.selection())
+        pane.show_info(list);
 }
 
 void MainWindow::connect_info_pane() {
@@ -202,11 +294,11 @@ void MainWindow::unactivate() { report(workspace_.folders().unactivate(), QStrin
 void MainWindow::delete_addon(Outcome (AddonFolders::*to_trash)(), Outcome (AddonFolders::*for_good)(),
                               const QString& which) {
     // The answer changes nothing: no list of deleted add-ons is kept.
-    (void)dialogs_.ask_yes_no(kDeleteWarningTitle, kDeleteWarningText);
+    (void)dialogs_.ask_yes_no(this, kDeleteWarningTitle, kDeleteWarningText);
     Outcome outcome = (workspace_.folders().*to_trash)();
     if (outcome.kind == Outcome::Kind::TrashRefused) {
         // The add-on could not be had back from the trash: deleting it is the user's call.
-        if (!dialogs_.ask_yes_no(app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
+        if (!dialogs_.ask_yes_no(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
                                                   .arg(outcome.name, outcome.reason)))
             return;  // No keeps it
         outcome = (workspace_.folders().*for_good)();
@@ -222,28 +314,28 @@ void MainWindow::report(const Outcome& outcome, const QString& which) {
     case Outcome::Kind::Done:
         return;
     case Outcome::Kind::NothingSelected:
-        dialogs_.error(QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
+        dialogs_.error(this, QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
         return;
     case Outcome::Kind::NoFolder: {
         // The list the operation works on where it lacks the folder, else the other one.
         const bool active = which == QLatin1String("active");
         const AddonList& own = active ? workspace_.active_list() : workspace_.disabled_list();
         const QString named = own.folder().isEmpty() == active ? QStringLiteral("active") : QStringLiteral("disabled");
-        dialogs_.error(QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.").arg(named));
+        dialogs_.error(this, QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.").arg(named));
         return;
     }
     case Outcome::Kind::TrashRefused:
-        dialogs_.error(QStringLiteral("The trash cannot take %1: %2.").arg(outcome.name, outcome.reason));
+        dialogs_.error(this, QStringLiteral("The trash cannot take %1: %2.").arg(outcome.name, outcome.reason));
         return;
     case Outcome::Kind::NoApplicationPath:
-        dialogs_.error(QStringLiteral("Cannot start the game: no application path is set (Setup)."));
+        dialogs_.error(this, QStringLiteral("Cannot start the game: no application path is set (Setup)."));
         return;
     case Outcome::Kind::NoProgramNamed:
-        dialogs_.error(QStringLiteral("Cannot start the game: the application path %1 names no program.")
+        dialogs_.error(this, QStringLiteral("Cannot start the game: the application path %1 names no program.")
                            .arg(settings_.application_path()));
         return;
     case Outcome::Kind::Failed:
-        dialogs_.error(outcome.status.message());
+        dialogs_.error(this, outcome.status.message());
         return;
     }
 }
@@ -251,9 +343,17 @@ void MainWindow::report(const Outcome& outcome, const QString& which) {
 void MainWindow::remove_all_files() {
     const ProgramFiles::RemoveResult removed = workspace_.remove_all_files();
     if (!removed.status)
-        dialogs_.error(removed.status.message());
+        dialogs_.error(this, removed.status.message());
     else
-        dialogs_.inform(removed.message);
+        dialogs_.inform(this, removed.message);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The info folder may have come or gone while the user was elsewhere; a new palette may
+    // need another error colour.
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::PaletteChange)
+        show_info_folder_state();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,9 @@
 #include "settings/start_up.h"
 #include "windows/dialogs.h"
 
+#include <QColor>
 #include <QMainWindow>
+#include <QPalette>
 
 #include <array>
 
@@ -60,8 +62,11 @@ public:
     void show_extra_options();
     void hide_extra_options();
 
-    // The info folder field, bound to the workspace's info folder text.
+    // The info folder field, bound to the workspace's info folder text. While that text names no
+    // existing folder the field shows it in the error colour and its tooltip says that ratings
+    // and notes are not being saved.
     QLineEdit* info_folder_field() const { return info_folder_field_; }
+    static QColor error_colour(const QPalette& palette);
     AddonList& active_list() { return workspace_.active_list(); }
     AddonList& disabled_list() { return workspace_.disabled_list(); }
     InfoPane& info_pane() { return workspace_.info_pane(); }
@@ -74,6 +79,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void create_controls();
@@ -85,6 +91,13 @@ private:
     void bind_info_folder();
     void set_outer_height(int outer_twips);
     void notes_typed();
+    void set_type_caption(int index, const QString& name);
+    void set_accessible_names();
+    void show_info_folder_state();
+    // The pane shows what `view` highlights, and follows that list from now on.
+    void show_picked(FileListView* view);
+    // A list's selection changed: the pane follows the list it shows from.
+    void list_selection_changed(AddonList& list);
 
     // The handlers that report what the workspace did.
     void activate();
@@ -132,6 +145,8 @@ private:
 
     // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
     bool showing_notes_ = false;
+    // The list whose highlighted add-on the pane shows; none before the first pick.
+    AddonList* pane_list_ = nullptr;
 };
 
 }  // namespace kitvane

@@ -80,10 +80,13 @@ void MainWindow::lay_out_controls() {
     });
     // clang-format on
 
-    // The info pane's caption is black on the stone tiles.
-    QPalette frame_palette = info_frame_->palette();
-    frame_palette.setColor(QPalette::WindowText, Qt::black);
-    info_frame_->setPalette(frame_palette);
+    // The captions of the info pane and of the rating lie on the stone tiles, which are the same
+    // under every palette: they are black.
+    for (QGroupBox* frame : {info_frame_, rating_frame_}) {
+        QPalette frame_palette;
+        frame_palette.setColor(QPalette::WindowText, Qt::black);
+        frame->setPalette(frame_palette);
+    }
 
     // Notes wrap at the box's edge and never scroll sideways; there are no scroll bars.
     notes_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -95,6 +95,21 @@ void OptionsWindow::build_controls() {
         {load_button_,            "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
     });
 
+    // The labels are wider than the gaps before their boxes; they lie beneath the boxes, so that
+    // a click anywhere on a box reaches the box.
+    for (QLabel* label : {application_label, disabled_label, game_name_label})
+        label->lower();
+
+    // What a screen reader calls each box: the label's words, and for the type boxes which type
+    // and which of its two boxes.
+    box(F::ApplicationPath)->setAccessibleName(QStringLiteral("Application Path"));
+    box(F::DisabledPath)->setAccessibleName(QStringLiteral("Disabled Addons Path"));
+    box(F::GameName)->setAccessibleName(QStringLiteral("Name Of Game"));
+    for (int n = 1; n <= kTypeCount; ++n) {
+        box(Settings::name_field(n))->setAccessibleName(QStringLiteral("Add-on type %1 name").arg(n));
+        box(Settings::folder_field(n))->setAccessibleName(QStringLiteral("Add-on type %1 folder").arg(n));
+    }
+
     // In frames 2 to 4 the folder box comes before the name box, and the game name after Apply.
     const QList<QWidget*> tab_order = {
         box(F::ApplicationPath), box(F::DisabledPath), box(F::Type1Name), box(F::Type1Folder),
@@ -142,7 +157,7 @@ void OptionsWindow::save_settings() {
         report_failure();
         return;
     }
-    dialogs_.inform(*chosen);
+    dialogs_.inform(this, *chosen);
 }
 
 void OptionsWindow::load_settings() {
@@ -160,6 +175,6 @@ void OptionsWindow::load_settings() {
         report_failure();
 }
 
-void OptionsWindow::report_failure() { dialogs_.inform(kReadError); }
+void OptionsWindow::report_failure() { dialogs_.inform(this, kReadError); }
 
 }  // namespace kitvane

@@ -2,6 +2,7 @@
 
 #include "windows/widgets/layout.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -38,9 +39,13 @@ QLabel* label(QWidget* parent) {
     return text;
 }
 
-const QString kNoteOnSeparator = QStringLiteral("Please note ALLWAYS make sure you add \\ after the folder path.") +
-                                 QString(17, QLatin1Char(' ')) + QStringLiteral("E.g c:\\games\\ = correct") +
-                                 QString(34, QLatin1Char(' ')) + QStringLiteral("c:\\games = wrong.");
+// The separator this system ends a folder with, and an example under the user's home folder.
+QString note_on_separator() {
+    const QString games = QDir::homePath() + QStringLiteral("/games");
+    return QStringLiteral("Please note ALLWAYS make sure you add / after the folder path.") + QString(17, QLatin1Char(' ')) +
+           QStringLiteral("E.g ") + games + QStringLiteral("/ = correct") + QString(34, QLatin1Char(' ')) + games +
+           QStringLiteral(" = wrong.");
+}
 
 const QString kFillInText = QStringLiteral(
     "Fill in the game's program file, its name and the disabled addons folder as in the picture. There are "
@@ -81,7 +86,7 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
         {fill_in_hint,        "Label4",   9000,  2640, 2415,  3375, kFillInText},
         {circle,              "Shape1",   6480,  4320, 375,   375},
         {note_frame,          "Frame1",   5640,  4920, 3135,  1575},
-        {separator_note,      "Label5",   120,   0,    2895,  1575, kNoteOnSeparator},  // in note_frame
+        {separator_note,      "Label5",   120,   0,    2895,  1575, note_on_separator()},  // in note_frame
         {info_folder_warning, "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
         {close_button_,       "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
     });

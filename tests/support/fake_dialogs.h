@@ -19,6 +19,7 @@ public:
 
     struct Shown {
         Kind kind;
+        QWidget* parent;  // the window (or control) that asked
         QString title;
         QString text;  // message text, or the start folder of a folder chooser
         FileDialogRequest request;
@@ -43,24 +44,24 @@ public:
     // Every expected dialog was shown and nothing else.
     bool all_answered() const { return expected_.empty() && unexpected.isEmpty(); }
 
-    void error(const QString& text) override { take(Kind::Error, {}, text, {}); }
-    void inform(const QString& text) override { take(Kind::Inform, {}, text, {}); }
-    bool ask_yes_no(const QString& title, const QString& text) override {
-        return take(Kind::AskYesNo, title, text, {}).yes;
+    void error(QWidget* parent, const QString& text) override { take(Kind::Error, parent, {}, text, {}); }
+    void inform(QWidget* parent, const QString& text) override { take(Kind::Inform, parent, {}, text, {}); }
+    bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
+        return take(Kind::AskYesNo, parent, title, text, {}).yes;
     }
-    std::optional<QString> open_file(QWidget*, const FileDialogRequest& request) override {
-        return take(Kind::OpenFile, {}, {}, request).answer;
+    std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override {
+        return take(Kind::OpenFile, parent, {}, {}, request).answer;
     }
-    std::optional<QString> save_file(QWidget*, const FileDialogRequest& request) override {
-        const Answer answer = take(Kind::SaveFile, {}, {}, request);
+    std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override {
+        const Answer answer = take(Kind::SaveFile, parent, {}, {}, request);
         if (answer.refuse_overwrite && answer.answer && request.confirm_overwrite && QFileInfo::exists(*answer.answer)) {
             ++overwrites_refused;
             return std::nullopt;
         }
         return answer.answer;
     }
-    std::optional<QString> choose_folder(QWidget*, const QString& start) override {
-        return take(Kind::ChooseFolder, {}, start, {}).answer;
+    std::optional<QString> choose_folder(QWidget* parent, const QString& start) override {
+        return take(Kind::ChooseFolder, parent, {}, start, {}).answer;
     }
 
     QList<Shown> shown;
@@ -75,8 +76,9 @@ private:
         bool refuse_overwrite = false;
     };
 
-    Answer take(Kind kind, const QString& title, const QString& text, const FileDialogRequest& request) {
-        shown.push_back({kind, title, text, request});
+    Answer take(Kind kind, QWidget* parent, const QString& title, const QString& text,
+                const FileDialogRequest& request) {
+        shown.push_back({kind, parent, title, text, request});
         Answer answer{kind, std::nullopt, false, false};  // as if cancelled, or No
         if (expected_.empty() || expected_.front().kind != kind) {
             unexpected.push_back(QStringLiteral("dialog %1 nobody expected: %2").arg(int(kind)).arg(text));

@@ -3,6 +3,10 @@
 #include "windows/install_window.h"
 #include "support/fake_dialogs.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QListView>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -71,6 +75,14 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QStringLiteral("Install An Addon"));
         QCOMPARE(window->destination_box()->text(), maps);
         QCOMPARE(items(window->results()), QStringList{kNothingYet});
+    }
+
+    // The example destination is written as this system writes folders, under the home folder;
+    // the rest of the text stays as it was.
+    void the_example_is_a_folder_of_this_system() {
+        const auto window = make(maps);
+        QCOMPARE(window->findChild<QLabel*>("Label3")->text(),
+                 QStringLiteral("(Example) ") + QDir::homePath() + QStringLiteral("/MyGames/MyGame/Addons"));
     }
 
     void install_moves_the_file_and_names_where_it_went_data() {
@@ -159,6 +171,37 @@ private Q_SLOTS:
         QCOMPARE(fake->shown[0].request.file_name, QString());
         QCOMPARE(fake->shown[1].request.filter, QStringLiteral("*.*"));
         QCOMPARE(fake->shown[1].request.file_name, first);
+    }
+
+    // The filter the window asks for from the second use on, "*.*", lists every download in the
+    // real dialog, names without a dot too.
+    void the_dialog_lists_names_without_a_dot() {
+        download(QStringLiteral("README"));
+        download(QStringLiteral("mymap"));
+        download(QStringLiteral("x.zip"));
+        const auto window = make(maps);
+        fake->expect_open_file(std::nullopt);
+        fake->expect_open_file(std::nullopt);
+        window->install_addon();
+        window->install_addon();
+        const FileDialogRequest request = fake->shown[1].request;
+        QCOMPARE(request.filter, QStringLiteral("*.*"));
+
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDirectory(downloads);
+        configure_file_dialog(dialog, request);
+        dialog.show();
+        auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        const auto listed = [view] {
+            QStringList names;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(listed(), (QStringList{"README", "mymap", "x.zip"}));
     }
 
     void a_cancelled_first_dialog_keeps_the_initial_item() {

@@ -313,6 +313,50 @@ private Q_SLOTS:
         window->save_settings();
         QCOMPARE(read_profile(path).values, sample_values());
     }
+
+    // Every box of Save Settings and Load Settings belongs to this window: it opens over it.
+    void the_boxes_belong_to_the_options_window() {
+        fake->expect_save_file(profile(QStringLiteral("mine.KVF")));
+        fake->expect_inform();
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+        fake->expect_save_file(dir->file(QStringLiteral("no such folder/x.KVF")));
+        fake->expect_inform();
+        window->save_settings();
+        fake->expect_open_file(profile(QStringLiteral("missing.KVF")));
+        fake->expect_inform();
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+        QCOMPARE(fake->shown.size(), 6);
+        for (const FakeDialogs::Shown& shown : std::as_const(fake->shown))
+            QCOMPARE(shown.parent, window.get());
+    }
+
+    // The labels before the first two boxes are wider than the gap before them; a click on the
+    // left end of a box, where a label reaches, still reaches the box.
+    void a_click_anywhere_on_a_box_focuses_it_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("x");  // from the box's left edge, in pixels
+        for (const char* name : {"APPPATH", "DISADDONPATH", "gAMENAME"}) {
+            for (const int x : {1, 10, 40}) {
+                QTest::addRow("%s at %d", name, x) << QString::fromLatin1(name) << x;
+            }
+        }
+    }
+    void a_click_anywhere_on_a_box_focuses_it() {
+        QFETCH(QString, name);
+        QFETCH(int, x);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* target = window->findChild<QLineEdit*>(name);
+        QVERIFY(target);
+        window->box(F::Type4Name)->setFocus();
+        const QPoint at = target->mapTo(window.get(), QPoint(x, target->height() / 2));
+        QCOMPARE(window->childAt(at), target);
+        // Through the window, so that the click goes to whatever lies on top there.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
 };
 
 }  // namespace kitvane

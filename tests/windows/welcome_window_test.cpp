@@ -6,6 +6,7 @@
 #include "windows/main_window_world.h"
 #include "windows/widgets/twips.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,8 +50,9 @@ private Q_SLOTS:
         row("Shape1", {6480, 4320, 375, 375}, QString());
         row("Frame1", {5640, 4920, 3135, 1575}, QString());
         row("Label5", {120, 0, 2895, 1575},
-            QStringLiteral("Please note ALLWAYS make sure you add \\ after the folder path.") + QString(17, u' ') +
-                QStringLiteral("E.g c:\\games\\ = correct") + QString(34, u' ') + QStringLiteral("c:\\games = wrong."));
+            QStringLiteral("Please note ALLWAYS make sure you add / after the folder path.") + QString(17, u' ') +
+                QStringLiteral("E.g ") + QDir::homePath() + QStringLiteral("/games/ = correct") + QString(34, u' ') +
+                QDir::homePath() + QStringLiteral("/games = wrong."));
         row("Label7", {9000, 5400, 2535, 1455},
             QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and "
                            "type in a directory where Kitvane can store addon info files. Default is The directory "

@@ -1,8 +1,16 @@
 #include "windows/widgets/file_list_view.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace kitvane {
+
+namespace {
+
+// The width of the focus frame, in pixels.
+constexpr int kFocusFrameWidth = 2;
+
+}  // namespace
 
 FileListView::FileListView(AddonList& list, QWidget* parent)
     : QListView(parent), list_(list), model_(new AddonListModel(list, this)) {
@@ -19,7 +27,12 @@ FileListView::FileListView(AddonList& list, QWidget* parent)
     connect(&list_, &AddonList::changed, this, &FileListView::show_list_selection);
     connect(&list_, &AddonList::selection_changed, this, &FileListView::show_list_selection);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::user_selected);
+    // A click on the name highlighted already changes no selection, yet shows that name again.
     connect(this, &QAbstractItemView::clicked, this, &FileListView::picked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT chosen();
+    });
     show_list_selection();
 }
 
@@ -27,7 +40,10 @@ void FileListView::show_list_selection() {
     const int row = model_->row_of(list_.selection());
     following_list_ = true;
     if (row < 0) {
-        selectionModel()->clearSelection();
+        // A selection the list dropped leaves no row current either: the keyboard starts again
+        // from the first name. One the user took away (Ctrl+Space) keeps its row current.
+        if (!user_selecting_)
+            selectionModel()->clear();
     } else {
         const QModelIndex index = model_->index(row);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -40,15 +56,72 @@ void FileListView::user_selected() {
     if (following_list_)
         return;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    list_.select(selected.isEmpty() ? QString() : model_->name_at(selected.constFirst().row()));
+    user_selecting_ = true;
+    const bool named = list_.select(selected.isEmpty() ? QString() : model_->name_at(selected.constFirst().row()));
+    user_selecting_ = false;
+    if (named)
+        Q_EMIT picked();
+}
+
+void FileListView::focusInEvent(QFocusEvent* event) {
+    // Qt makes the first row current, unselected, when a list without a current row takes the
+    // focus; Down would then select the second name. A list entered with nothing selected has
+    // no current row.
+    QListView::focusInEvent(event);
+    if (!selectionModel()->hasSelection() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    viewport()->update();
+}
+
+void FileListView::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+QModelIndex FileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // With no current row every key goes to the first name; End goes to the last.
+    if (!currentIndex().isValid() && action == MoveEnd) {
+        const int rows = model_->rowCount();
+        return rows > 0 ? model_->index(rows - 1) : QModelIndex();
+    }
+    return QListView::moveCursor(action, modifiers);
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {
-    const QModelIndex before = currentIndex();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier)
+            break;
+        if (selectionModel()->hasSelection())
+            Q_EMIT chosen();
+        event->accept();
+        return;
+    case Qt::Key_Delete:
+        if (event->modifiers() != Qt::NoModifier)
+            break;
+        Q_EMIT delete_pressed();
+        event->accept();
+        return;
+    default:
+        break;
+    }
     QListView::keyPressEvent(event);
-    const QModelIndex after = currentIndex();
-    if (after.isValid() && after != before && selectionModel()->isSelected(after))
-        Q_EMIT picked();
+}
+
+void FileListView::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // The focus frame: inside the names' area, in the palette's highlight colour, which stands
+    // out from the list's background and text under light and dark palettes alike.
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kFocusFrameWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
 }
 
 }  // namespace kitvane

@@ -10,6 +10,10 @@ namespace kitvane {
 // A file list of the main window: the names of one AddonList, one of them selectable. The
 // selection the user makes goes to the list; a selection the list makes (a refresh keeping
 // the name, another folder dropping it) shows here.
+//
+// From the keyboard: a list entered with nothing selected has no current row, so that Down or
+// Home selects the first name and End the last; a list with a selection keeps it. While the
+// list has the focus a frame is drawn round its names.
 class FileListView : public QListView {
     Q_OBJECT
 public:
@@ -19,11 +23,20 @@ public:
     AddonListModel& names() const { return *model_; }
 
 Q_SIGNALS:
-    // A name was clicked, or the selection was moved with the keyboard.
+    // The user highlighted a name, whichever way (a click, a drag, the arrow keys, Space, typing
+    // the first letters of a name), or clicked the name highlighted already.
     void picked();
+    // A double click on a name, or Enter while a name is highlighted.
+    void chosen();
+    // The Delete key.
+    void delete_pressed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void show_list_selection();
@@ -32,6 +45,7 @@ private:
     AddonList& list_;
     AddonListModel* model_;
     bool following_list_ = false;
+    bool user_selecting_ = false;
 };
 
 }  // namespace kitvane

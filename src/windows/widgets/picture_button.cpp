@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
 namespace kitvane {
@@ -13,8 +12,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect whole = rect();
     const bool down = isDown() || isChecked();
+    const bool on_picture = !face_.isNull();
 
-    if (face_.isNull()) {
+    if (!on_picture) {
         painter.fillRect(whole, palette().button());
     } else {
         // Centred at natural size; a pressed button shows its picture one pixel lower right.
@@ -30,14 +30,23 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QRect text_area = whole.adjusted(2, 2, -2, -2);
     if (down)
         text_area.translate(1, 1);
-    style()->drawItemText(&painter, text_area, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
+    QPalette text_palette = palette();
+    if (on_picture) {
+        text_palette.setColor(QPalette::ButtonText, isEnabled() ? caption_colour() : disabled_caption_colour());
+        text_palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabled_caption_colour());
+    }
+    style()->drawItemText(&painter, text_area, Qt::AlignCenter | Qt::TextShowMnemonic, text_palette, isEnabled(),
                           text(), QPalette::ButtonText);
 
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = whole.adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // A dark line with a light one inside it, so that the frame reads on any face.
+        const QColor dark = on_picture ? caption_colour() : palette().color(QPalette::ButtonText);
+        const QColor light = on_picture ? QColor(0xFF, 0xFF, 0xFF) : palette().color(QPalette::Button);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(dark, 1));
+        painter.drawRect(whole.adjusted(3, 3, -4, -4));
+        painter.setPen(QPen(light, 1));
+        painter.drawRect(whole.adjusted(4, 4, -5, -5));
     }
 }
 

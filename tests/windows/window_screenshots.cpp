@@ -1,0 +1,100 @@
+// Saves pictures of the main window and the options window, under the default palette and a dark
+// one, to be looked at: window_screenshots [folder] (default "screenshots"). The main window shows
+// a few add-ons, one highlighted with its info, the keyboard focus in the active list and the
+// extra options row with an info folder that does not exist; a second picture has the focus on
+// a picture button. The welcome and install windows, whose texts give path advice, come too.
+// Run with QT_QPA_PLATFORM=offscreen (or on a display) and
+// QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop gives it one.
+#include "support/dark_palette.h"
+#include "windows/main_window_world.h"
+#include "windows/install_window.h"
+#include "windows/options_window.h"
+#include "windows/welcome_window.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+
+namespace {
+
+using kitvane::SettingsField;
+using kitvane::test::MainWindowWorld;
+
+bool save(QWidget* window, const QString& path) {
+    QApplication::processEvents();
+    const bool saved = window->grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+}
+
+bool shoot(const QString& folder, const QString& palette_name) {
+    MainWindowWorld w;
+    const QString maps = w.program.make_folder(QStringLiteral("maps"));
+    const QString off = w.program.make_folder(QStringLiteral("off"));
+    for (const char* name : {"castle.map", "dungeon.pak", "forest & lake.map", "tower.map"})
+        w.program.write(QStringLiteral("maps/") + QString::fromLatin1(name), "m");
+    for (const char* name : {"old arena.map", "README"})
+        w.program.write(QStringLiteral("off/") + QString::fromLatin1(name), "d");
+    w.settings.set_from({QStringLiteral("/usr/games/raider"), off, QStringLiteral("Raider"), QStringLiteral("Maps"), maps,
+                         QStringLiteral("Models"), QString(), QStringLiteral("Sounds"), QString(), QStringLiteral("Skins"),
+                         QString()});
+    w.window->info_folder_field()->setText(w.program.make_folder(QStringLiteral("info")) + QLatin1Char('/'));
+    w.window->apply_options();
+    w.window->show();
+    w.window->activateWindow();
+    QApplication::processEvents();
+
+    w.window->active_list().select(QStringLiteral("forest & lake.map"));
+    w.window->info_pane().show_info(w.window->active_list());
+    w.window->info_pane().set_notes(QStringLiteral("Two bridges, a good lake.\r\nBest with 4 players."));
+    w.window->info_pane().set_rating(87);
+    w.control("A")->setFocus(Qt::TabFocusReason);
+    bool saved = save(w.window.get(), folder + QStringLiteral("/main-%1.png").arg(palette_name));
+
+    w.window->show_extra_options();
+    w.window->info_folder_field()->setText(QDir::homePath() + QStringLiteral("/no such folder/"));
+    w.control("ActivateAddon")->setFocus(Qt::TabFocusReason);
+    saved = save(w.window.get(), folder + QStringLiteral("/main-focus-%1.png").arg(palette_name)) && saved;
+
+    w.window->open_options();
+    kitvane::OptionsWindow* options = w.window->options_window();
+    options->box(SettingsField::Type1Name)->setFocus(Qt::TabFocusReason);
+    saved = save(options, folder + QStringLiteral("/options-%1.png").arg(palette_name)) && saved;
+    options->hide();
+
+    // The two windows whose texts give path advice.
+    kitvane::WelcomeWindow welcome(w.workspace);
+    welcome.show();
+    saved = save(&welcome, folder + QStringLiteral("/welcome-%1.png").arg(palette_name)) && saved;
+    kitvane::InstallWindow install(maps, w.dialogs, w.fs);
+    install.show();
+    saved = save(&install, folder + QStringLiteral("/install-%1.png").arg(palette_name)) && saved;
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The program's own font: a small, narrow face of 8 points.
+    QFont font = QApplication::font();
+    if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
+        font.setFamily(narrow);
+    font.setPointSize(8);
+    QApplication::setFont(font);
+
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    bool saved = shoot(folder, QStringLiteral("default"));
+    {
+        kitvane::test::ScopedAppPalette dark(kitvane::test::dark_palette());
+        saved = shoot(folder, QStringLiteral("dark")) && saved;
+    }
+    return saved ? 0 : 1;
+}
