@@ -39,6 +39,12 @@ QString notes_from_box(const QString& text) {
     return notes;
 }
 
+// The files the start-up found but could not read, and left as they were.
+QString unreadable_files_text(const QStringList& failures) {
+    return QStringLiteral("These files could not be read and were left as they are; Kitvane starts without "
+                          "them:\n") + failures.join(QLatin1Char('\n'));
+}
+
 const QString kDeleteWarningTitle = QStringLiteral("Add TO Deleted Addons list?");
 const QString kDeleteWarningText = QStringLiteral(
     "Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon you may find "
@@ -95,7 +101,11 @@ void MainWindow::show_start_up(const StartUpResult& result) {
         WelcomeWindow::open(this, workspace_);
         return;
     }
-    status_line_->setText(result.status_text);
+    status_text_ = result.status_text;
+    if (!result.unreadable_files.isEmpty())
+        dialogs_.error(unreadable_files_text(result.unreadable_files));
+    if (!notes_not_saved_)
+        status_line_->setText(status_text_);
     for (int i = 0; i < kTypeCount; ++i)
         type_buttons_[std::size_t(i)]->setText(literal_caption(result.type_captions[std::size_t(i)]));
     launch_action_->setText(literal_caption(result.launch_caption));
@@ -186,6 +196,11 @@ void MainWindow::connect_info_pane() {
         showing_notes_ = false;
     });
     connect(notes_box_, &QPlainTextEdit::textChanged, this, &MainWindow::notes_typed);
+    // A save that fails shows no box; the status line says so until a save succeeds again.
+    connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
+        notes_not_saved_ = !status.ok();
+        status_line_->setText(status.ok() ? status_text_ : QStringLiteral("Notes not saved: ") + status.message());
+    });
 }
 
 void MainWindow::notes_typed() {
@@ -235,6 +250,8 @@ void MainWindow::remove_all_files() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The last change of the notes is on the disk before the window goes.
+    workspace_.info_pane().flush();
     // The main window is the program: every other window goes with it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())

@@ -132,6 +132,10 @@ private:
 
     // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
     bool showing_notes_ = false;
+    // What the status line says while the notes are saved: the start-up's text.
+    QString status_text_;
+    // The last save of the notes failed; the status line says so.
+    bool notes_not_saved_ = false;
 };
 
 }  // namespace kitvane
