@@ -496,6 +496,7 @@ TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
     pick("map.pak");
     write_info("map.pak", "60,\"notes\"\r\n");
     failing.show_info(list);
+    failing.flush();  // the saves of showing it are reported before the test listens
     QList<Status> reports;
     QObject::connect(&failing, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
 
