@@ -137,10 +137,12 @@ bool RecordReader::fill() {
         return false;
     if (!read_error_.isEmpty())
         return false;
-    // Small files are read in one small piece; larger ones in chunks.
+    // A file is read whole, in one piece: its values are then decoded where they lie, and a
+    // huge one costs no more than its bytes and its text. A device of unknown size is read in
+    // chunks.
     const qint64 available = device_->bytesAvailable();
     errno = 0;
-    buffer_ = device_->read(available > 0 ? std::min(kChunk, available) : kChunk);
+    buffer_ = device_->read(available > 0 ? available : kChunk);
     pos_ = 0;
     if (buffer_.isEmpty()) {
         if (auto* file = qobject_cast<QFileDevice*>(device_.get()); file && file->error() != QFileDevice::NoError)
@@ -186,6 +188,19 @@ void RecordReader::skip_past_delimiter() {
 }
 
 RecordValue RecordReader::read_quoted() {
+    // Mostly the whole Text lies in the buffer, closed by a quote that is no doubled one: it is
+    // decoded where it lies, without a copy of its bytes.
+    if (fill()) {
+        const qsizetype start = pos_;
+        const qsizetype quote = buffer_.indexOf('"', start);
+        const bool closed_there = quote >= 0 && (quote + 1 < buffer_.size() ? buffer_.at(quote + 1) != '"' : device_->atEnd());
+        if (closed_there) {
+            QString text = decode_text(QByteArrayView(buffer_).sliced(start, quote - start));
+            pos_ = quote + 1;
+            skip_past_delimiter();
+            return RecordValue::text(std::move(text));
+        }
+    }
     QByteArray bytes;
     for (;;) {
         take_until("\"", bytes);

@@ -30,6 +30,8 @@ constexpr int kOuterHeightHidden = 8745;
 constexpr int kOuterHeightShown = 9300;
 // What the outer height counts beyond the client area: caption, menu bar and borders.
 constexpr int kOuterAllowance = kOuterHeightHidden - kClientHeight;
+// The longest info folder text the field shows whole.
+constexpr qsizetype kLongestShownInfoFolder = 1 << 20;
 
 // The notes box separates lines with a bare line feed; the notes themselves, like every text
 // the program stores, end their lines with CR LF.
@@ -168,16 +170,35 @@ void MainWindow::connect_handlers() {
 
 // The field shows the workspace's info folder text and sets it as the user types; a write of
 // KVSET.KVD that fails, whoever changed the text, goes to the generic error box.
+//
+// A line edit lays its whole text out at every change, at some forty bytes a character, so a
+// text far longer than any folder name (a damaged KVSET.KVD) would take gigabytes to show. Such
+// a text is shown cut, and the field is read-only while it shows it, so that no keystroke puts
+// the cut text in place of the whole one, which the workspace keeps.
 void MainWindow::bind_info_folder() {
-    info_folder_field_->setText(workspace_.info_folder());
-    connect(info_folder_field_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { (void)workspace_.set_info_folder(text); });
-    connect(&workspace_, &Workspace::info_folder_changed, this, [this](const QString& text) {
-        if (info_folder_field_->text() != text)
-            info_folder_field_->setText(text);
+    show_info_folder(workspace_.info_folder());
+    connect(info_folder_field_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!showing_info_folder_)
+            (void)workspace_.set_info_folder(text);
     });
+    connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
     connect(&workspace_, &Workspace::info_folder_not_written, this,
             [this](const QString& message) { dialogs_.error(message); });
+}
+
+void MainWindow::show_info_folder(const QString& text) {
+    const bool too_long = text.size() > kLongestShownInfoFolder;
+    info_folder_field_->setReadOnly(too_long);
+    info_folder_field_->setToolTip(
+        too_long ? QStringLiteral("The info folder text is %1 characters long: only its start is shown, and it "
+                                  "cannot be changed here.").arg(text.size())
+                 : QString());
+    const QString shown = too_long ? text.left(kLongestShownInfoFolder) : text;
+    if (info_folder_field_->text() == shown)
+        return;
+    showing_info_folder_ = true;
+    info_folder_field_->setText(shown);
+    showing_info_folder_ = false;
 }
 
 void MainWindow::connect_info_pane() {

@@ -83,6 +83,7 @@ private:
     void connect_handlers();
     void connect_info_pane();
     void bind_info_folder();
+    void show_info_folder(const QString& text);
     void set_outer_height(int outer_twips);
     void notes_typed();
 
@@ -132,6 +133,8 @@ private:
 
     // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
     bool showing_notes_ = false;
+    // Set while the workspace's info folder text is put into the field.
+    bool showing_info_folder_ = false;
     // What the status line says while the notes are saved: the start-up's text.
     QString status_text_;
     // The last save of the notes failed; the status line says so.

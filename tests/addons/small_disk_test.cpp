@@ -90,6 +90,7 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsWithoutABoxAndKeepsTheOldFile) {
     pane.set_info_folder(active_folder + "/");
     pane.show_info(disabled);
     ASSERT_EQ(pane.notes(), "kept");
+    pane.flush();  // showing it saved it back before the disk fills
     disk.fill();
     QStringList failures;
     QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) {
