@@ -13,6 +13,17 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
     pane_.set_info_folder(kInitialInfoFolder);
 }
 
+Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
+                     InfoSaver::Writer info_writer, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      files_(files),
+      fs_(fs),
+      pane_(fs, std::move(info_writer)),
+      folders_(active_, disabled_, settings_, starter, fs) {
+    pane_.set_info_folder(kInitialInfoFolder);
+}
+
 StartUpResult Workspace::start_up() {
     StartUpResult result = kitvane::start_up(files_, settings_);
     if (result.first_run)

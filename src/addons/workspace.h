@@ -28,6 +28,9 @@ class Workspace : public QObject {
 public:
     Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
               QObject* parent = nullptr);
+    // With the writer of the info saves given (benchmarks slow it down).
+    Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
+              InfoSaver::Writer info_writer, QObject* parent = nullptr);
 
     AddonList& active_list() { return active_; }
     AddonList& disabled_list() { return disabled_; }

@@ -210,7 +210,7 @@ void MainWindow::connect_info_pane() {
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);
     connect(rating_bar_, &QScrollBar::valueChanged, &pane, &InfoPane::set_rating);
     connect(&pane, &InfoPane::notes_set, this, [this](const QString& notes) {
-        if (notes_from_box(notes_box_->toPlainText()) == notes)
+        if (typing_notes_ || notes_from_box(notes_box_->toPlainText()) == notes)
             return;  // the box shows these notes already (the user typed them)
         showing_notes_ = true;
         notes_box_->setPlainText(notes);
@@ -225,8 +225,11 @@ void MainWindow::connect_info_pane() {
 }
 
 void MainWindow::notes_typed() {
-    if (!showing_notes_)
-        workspace_.info_pane().set_notes(notes_from_box(notes_box_->toPlainText()));
+    if (showing_notes_)
+        return;
+    typing_notes_ = true;
+    workspace_.info_pane().set_notes(notes_from_box(notes_box_->toPlainText()));
+    typing_notes_ = false;
 }
 
 void MainWindow::activate() { report(workspace_.folders().activate(), QStringLiteral("disabled")); }

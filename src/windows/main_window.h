@@ -133,6 +133,8 @@ private:
 
     // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
     bool showing_notes_ = false;
+    // Set while the notes typed into the box are handed to the pane, which need not be put back.
+    bool typing_notes_ = false;
     // Set while the workspace's info folder text is put into the field.
     bool showing_info_folder_ = false;
     // What the status line says while the notes are saved: the start-up's text.
