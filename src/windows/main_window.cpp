@@ -31,7 +31,7 @@ constexpr int kOuterHeightShown = 9300;
 // What the outer height counts beyond the client area: caption, menu bar and borders.
 constexpr int kOuterAllowance = kOuterHeightHidden - kClientHeight;
 // The longest info folder text the field shows whole.
-constexpr qsizetype kLongestShownInfoFolder = 1 << 20;
+constexpr qsizetype kLongestShownInfoFolder = 1 << 16;
 
 // The notes box separates lines with a bare line feed; the notes themselves, like every text
 // the program stores, end their lines with CR LF.
