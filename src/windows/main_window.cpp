@@ -217,10 +217,11 @@ void MainWindow::connect_info_pane() {
         showing_notes_ = false;
     });
     connect(notes_box_, &QPlainTextEdit::textChanged, this, &MainWindow::notes_typed);
-    // A save that fails shows no box; the status line says so until a save succeeds again.
+    // A save that fails shows no box; the status line says so until a save succeeds again. The
+    // line starts left of the window's edge, so its texts begin with a blank, as the welcome does.
     connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
         notes_not_saved_ = !status.ok();
-        status_line_->setText(status.ok() ? status_text_ : QStringLiteral("Notes not saved: ") + status.message());
+        status_line_->setText(status.ok() ? status_text_ : QStringLiteral(" Notes not saved: ") + status.message());
     });
 }
 

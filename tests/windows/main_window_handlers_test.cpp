@@ -305,7 +305,7 @@ private Q_SLOTS:
         QTest::keyClicks(notes, QStringLiteral("ab"));
         w.workspace.info_pane().flush();
         const QString path = info_folder() + QStringLiteral("a.pak.ADF");
-        QCOMPARE(status->text(), QStringLiteral("Notes not saved: Cannot write %1: the folder %2 does not exist.")
+        QCOMPARE(status->text(), QStringLiteral(" Notes not saved: Cannot write %1: the folder %2 does not exist.")
                                      .arg(path, world_->program.file(QStringLiteral("info"))));
 
         QVERIFY(QDir().mkpath(info_folder()));
@@ -322,7 +322,7 @@ private Q_SLOTS:
         w.click_addon("A", QStringLiteral("a.pak"));
         QVERIFY(QDir(info_folder()).removeRecursively());
         QTest::keyClicks(w.control<QPlainTextEdit>("AINF"), QStringLiteral("x"));
-        QTRY_VERIFY(status->text().startsWith(QStringLiteral("Notes not saved: ")));
+        QTRY_VERIFY(status->text().startsWith(QStringLiteral(" Notes not saved: ")));
     }
 
     void a_start_up_file_that_cannot_be_read_is_reported_and_kept() {
