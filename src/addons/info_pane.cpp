@@ -3,7 +3,6 @@
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 #include "records/record_reader.h"
-#include "records/record_writer.h"
 
 #include <QCryptographicHash>
 
@@ -20,12 +19,11 @@ constexpr qsizetype kLongestFileName = 255;
 // Hexadecimal digits of the digest that tells two long names apart.
 constexpr qsizetype kDigestLength = 32;
 
-// Reads the two values of an info file: the rating and the notes. Nothing when the file is
-// missing or holds fewer than two values.
-std::optional<std::vector<RecordValue>> read_info(const QString& path) {
+// Reads the two values of an info file: the rating and the notes.
+RecordFileRead read_info(const QString& path) {
     if (path.isEmpty())
-        return std::nullopt;
-    return read_record_file(path, 2);
+        return {};
+    return read_record_file_checked(path, 2);
 }
 
 // The stored rating, when it is a whole number from 1 to 100.
@@ -38,7 +36,14 @@ std::optional<int> valid_rating(const RecordValue& value) {
 
 }  // namespace
 
-InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {}
+InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {
+    connect(&saver_, &InfoSaver::saved, this, [this](const QString&, const Status& status) { Q_EMIT info_saved(status); });
+}
+
+InfoPane::InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent)
+    : QObject(parent), fs_(fs), saver_(std::move(writer)) {
+    connect(&saver_, &InfoSaver::saved, this, [this](const QString&, const Status& status) { Q_EMIT info_saved(status); });
+}
 
 QString info_file_name(const QString& name) {
     const QByteArray bytes = path_bytes(name);
@@ -66,6 +71,9 @@ void InfoPane::show_info(const AddonList& list) {
     const QString name = list.selection();
     if (name.isEmpty())
         return;  // an empty selection names no add-on
+    // The last change of the add-on shown so far is on the disk before anything is read.
+    saver_.flush();
+    unreadable_.clear();
 
     const QString caption = QStringLiteral(" Addon Info - ") + shown_text(name);
     if (caption != pane_caption_) {
@@ -80,16 +88,21 @@ void InfoPane::show_info(const AddonList& list) {
     // The notes are shown before the rating is checked, so a file whose rating is damaged
     // still passes its notes through the pane (and its save) before the default replaces it.
     const QString path = info_path(name);
-    if (const std::optional<std::vector<RecordValue>> stored = read_info(path)) {
-        set_notes(stored->at(1).as_text());
-        if (const std::optional<int> rating = valid_rating(stored->at(0))) {
+    const RecordFileRead stored = read_info(path);
+    if (stored.result == RecordFileRead::Result::Read) {
+        set_notes(stored.values.at(1).as_text());
+        if (const std::optional<int> rating = valid_rating(stored.values.at(0))) {
             set_rating(*rating);
             return;
         }
     }
-    // Missing or damaged: put the default record in its place, then show it.
-    if (!path.isEmpty())
-        (void)write_records(path, {{RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)}});
+    if (stored.result == RecordFileRead::Result::Unreadable) {
+        // Shown with the defaults, and the file kept as it is.
+        unreadable_ = stored.failure;
+    } else if (!path.isEmpty()) {
+        // Missing or damaged: put the default record in its place, then show it.
+        write_info(path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
+    }
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
 }
@@ -136,16 +149,27 @@ void InfoPane::rating_changed() {
     save();
 }
 
-void InfoPane::save() const {
+void InfoPane::save() {
     if (!shown_)
         return;  // nothing is written while no add-on is shown
     const QString path = info_path(*shown_);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        Q_EMIT info_saved(Status::failure(QStringLiteral("no info folder is set (Addon Info Path).")));
         return;
-    (void)write_records(path, {{RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)}});
+    }
+    if (!unreadable_.isEmpty()) {
+        Q_EMIT info_saved(Status::failure(unreadable_));
+        return;
+    }
+    write_info(path, {RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)});
+}
+
+void InfoPane::write_info(const QString& path, std::vector<RecordValue> record) {
+    saver_.save(path, std::move(record));
 }
 
 void InfoPane::erase_info(const AddonList& disabled, const AddonList& active) {
+    saver_.flush();  // no queued save may bring back a file deleted here
     for (const AddonList* list : {&disabled, &active}) {
         if (const QString path = info_path(list->selection()); !path.isEmpty())
             (void)fs_.remove(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addons/addon_list.h"
+#include "addons/info_saver.h"
 #include "platform/file_system.h"
 
 #include <QObject>
@@ -22,7 +23,14 @@ inline constexpr int kMaxRating = 100;
 //
 // Every change of the notes or the rating, whoever makes it (the user, show_info), saves the
 // shown add-on's info file, and only a real change saves: setting the value it already has
-// does nothing. Nothing is written while no add-on is shown. Failures are silent.
+// does nothing. Nothing is written while no add-on is shown. The saves are written by an
+// InfoSaver, away from the window's thread; every save queued is on the disk before another
+// add-on is shown, and flush() waits for them where the program must (closing, ending).
+// Failures show no box; each save's result is reported by info_saved().
+//
+// An info file that is there but cannot be read (no permission, an I/O error) may hold notes
+// that could not be seen: its add-on is shown with the defaults and its file is left alone,
+// every save of it being refused until it is shown again.
 //
 // The info file of add-on N is the info folder text, a separator unless the text already ends
 // with one, and info_file_name(N); show_info reads it, the saves write it and erase_info
@@ -37,6 +45,8 @@ class InfoPane : public QObject {
     Q_OBJECT
 public:
     explicit InfoPane(FileSystem& fs, QObject* parent = nullptr);
+    // With the saver's writer given (tests and benchmarks slow it down or make it fail).
+    InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent = nullptr);
 
     const std::optional<QString>& shown_addon() const { return shown_; }
     int rating() const { return rating_; }
@@ -70,6 +80,9 @@ public:
     // list's, each writing the default where its file was deleted.
     void erase_info(const AddonList& disabled, const AddonList& active);
 
+    // Waits until every save made so far is on the disk, and reports them.
+    void flush() { saver_.flush(); }
+
 Q_SIGNALS:
     void notes_set(const QString& notes);
     void rating_set(int rating);
@@ -77,11 +90,15 @@ Q_SIGNALS:
     void rating_caption_changed(const QString& caption);
     // The add-on shown changed; the empty name when show_nothing() left none shown.
     void shown_addon_changed(const QString& name);
+    // A save of the shown add-on's info, or the default put in place of a missing one, is
+    // done; `status` says whether the file holds it, and why not.
+    void info_saved(const Status& status);
 
 private:
     void notes_changed();
     void rating_changed();
-    void save() const;
+    void save();
+    void write_info(const QString& path, std::vector<RecordValue> record);
 
     std::optional<QString> shown_;
     int rating_ = kDefaultRating;
@@ -89,7 +106,10 @@ private:
     QString pane_caption_ = QStringLiteral("Addon Info");
     QString rating_caption_ = QStringLiteral("Rating");
     QString info_folder_;
+    // Why the shown add-on's info file could not be read, while it is shown.
+    QString unreadable_;
     FileSystem& fs_;
+    InfoSaver saver_;
 };
 
 }  // namespace kitvane

@@ -28,6 +28,9 @@ class Workspace : public QObject {
 public:
     Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
               QObject* parent = nullptr);
+    // With the writer of the info saves given (benchmarks slow it down).
+    Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
+              InfoSaver::Writer info_writer, QObject* parent = nullptr);
 
     AddonList& active_list() { return active_; }
     AddonList& disabled_list() { return disabled_; }
@@ -37,7 +40,8 @@ public:
     FileSystem& file_system() { return fs_; }
 
     // Reads the program-folder files and the last profile into the settings. On a normal start
-    // the info folder text becomes the one stored; the type to show is left to the caller.
+    // the info folder text becomes the one stored (empty, and KVSET.KVD left alone, where that
+    // file could not be read); the type to show is left to the caller.
     StartUpResult start_up();
 
     // The info folder text, used as typed. Setting another text rewrites KVSET.KVD; a failed
@@ -57,6 +61,9 @@ Q_SIGNALS:
     void info_folder_not_written(const QString& message);
 
 private:
+    // Takes the text without writing it; false when it is the text already.
+    bool show_info_folder(const QString& text);
+
     Settings& settings_;
     const ProgramFiles& files_;
     FileSystem& fs_;

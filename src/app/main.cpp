@@ -41,5 +41,8 @@ int main(int argc, char* argv[]) {
     dialogs.set_parent(&window);
     window.show_start_up(workspace.start_up());
     window.show();
-    return QApplication::exec();
+    const int exit_code = QApplication::exec();
+    // The program ends only once the last change of the notes is on the disk.
+    workspace.info_pane().flush();
+    return exit_code;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
+#include "platform/file_system.h"
 #include "records/open_files.h"
 #include "records/text_codec.h"
 
@@ -112,6 +113,7 @@ Status RecordReader::open(const QString& path) {
     path_ = path;
     buffer_.clear();
     pos_ = 0;
+    read_error_.clear();
     detail::record_file_opened();
     return Status::success();
 }
@@ -125,6 +127,7 @@ void RecordReader::open_bytes(QByteArray bytes) {
     counts_as_file_ = false;
     buffer_.clear();
     pos_ = 0;
+    read_error_.clear();
 }
 
 void RecordReader::close() {
@@ -144,11 +147,32 @@ bool RecordReader::fill() {
         return true;
     if (!device_)
         return false;
-    // Small files are read in one small piece; larger ones in chunks.
+    if (!read_error_.isEmpty())
+        return false;
+    // A file is read whole, in one piece: its values are then decoded where they lie, and a
+    // huge one costs no more than its bytes and its text. A device of unknown size is read in
+    // chunks.
     const qint64 available = device_->bytesAvailable();
-    buffer_ = device_->read(available > 0 ? std::min(kChunk, available) : kChunk);
+    errno = 0;
+    buffer_ = device_->read(available > 0 ? available : kChunk);
     pos_ = 0;
+    if (buffer_.isEmpty()) {
+        if (auto* file = qobject_cast<QFileDevice*>(device_.get()); file && file->error() != QFileDevice::NoError)
+            read_error_ = describe_file_error(QStringLiteral("read"), path_, *file);
+    }
     return !buffer_.isEmpty();
+}
+
+void RecordReader::take_until(QByteArrayView stops, QByteArray& out) {
+    while (fill()) {
+        const char* begin = buffer_.constData() + pos_;
+        const char* end = buffer_.constData() + buffer_.size();
+        const char* stop = std::find_first_of(begin, end, stops.begin(), stops.end());
+        out.append(begin, stop - begin);
+        pos_ += stop - begin;
+        if (stop != end)
+            return;
+    }
 }
 
 int RecordReader::peek() { return fill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd; }
@@ -176,37 +200,40 @@ void RecordReader::skip_past_delimiter() {
 }
 
 RecordValue RecordReader::read_quoted() {
+    // Mostly the whole Text lies in the buffer, closed by a quote that is no doubled one: it is
+    // decoded where it lies, without a copy of its bytes.
+    if (fill()) {
+        const qsizetype start = pos_;
+        const qsizetype quote = buffer_.indexOf('"', start);
+        const bool closed_there = quote >= 0 && (quote + 1 < buffer_.size() ? buffer_.at(quote + 1) != '"' : device_->atEnd());
+        if (closed_there) {
+            QString text = decode_text(QByteArrayView(buffer_).sliced(start, quote - start));
+            pos_ = quote + 1;
+            skip_past_delimiter();
+            return RecordValue::text(std::move(text));
+        }
+    }
     QByteArray bytes;
     for (;;) {
-        const int c = get();
-        if (c == kEnd)
+        take_until("\"", bytes);
+        if (get() == kEnd)
             break;  // the end of the file ends an unclosed Text
-        if (c == '"') {
-            if (peek() == '"') {  // a doubled quote stands for one quote
-                get();
-                bytes += '"';
-                continue;
-            }
-            skip_past_delimiter();
-            break;
+        if (peek() == '"') {  // a doubled quote stands for one quote
+            get();
+            bytes += '"';
+            continue;
         }
-        bytes += char(c);
+        skip_past_delimiter();
+        break;
     }
     return RecordValue::text(decode_text(bytes));
 }
 
 RecordValue RecordReader::read_bare() {
     QByteArray bytes;
-    for (;;) {
-        const int c = get();
-        if (c == kEnd || c == ',')
-            break;
-        if (c == '\r' || c == '\n') {
-            skip_line_end(c);
-            break;
-        }
-        bytes += char(c);
-    }
+    take_until(",\r\n", bytes);
+    if (const int c = get(); c == '\r' || c == '\n')
+        skip_line_end(c);
     while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\t'))
         bytes.chop(1);
     return classify_bare_field(bytes);
@@ -240,6 +267,8 @@ Status RecordReader::read(int n, std::vector<RecordValue>& values) {
         return Status::failure(QStringLiteral("Cannot read: no file is open."));
     for (int i = 0; i < n; ++i) {
         auto value = read_value();
+        if (read_failed())
+            return Status::failure(read_error_);
         if (!value)
             return Status::failure(QStringLiteral("Cannot read %1: the file ends too early.").arg(path_));
         values[std::size_t(i)] = std::move(*value);
@@ -257,6 +286,31 @@ std::optional<std::vector<RecordValue>> read_record_file(const QString& path, in
     if (!read)
         return std::nullopt;
     return values;
+}
+
+}  // namespace kitvane
+
+namespace kitvane {
+
+RecordFileRead read_record_file_checked(const QString& path, int n) {
+    RecordFileRead found;
+    found.values.assign(std::size_t(std::max(n, 0)), RecordValue());
+    RecordReader reader;
+    if (Status opened = reader.open(path); !opened) {
+        found.failure = opened.message();
+        const FileState state = state_of(path);
+        found.result = state.exists ? RecordFileRead::Result::Unreadable : RecordFileRead::Result::Missing;
+        return found;
+    }
+    const Status read = reader.read(n, found.values);
+    const bool failed_to_read = reader.read_failed();
+    reader.close();
+    if (read)
+        found.result = RecordFileRead::Result::Read;
+    else
+        found.result = failed_to_read ? RecordFileRead::Result::Unreadable : RecordFileRead::Result::TooShort;
+    found.failure = read.message();
+    return found;
 }
 
 }  // namespace kitvane

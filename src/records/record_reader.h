@@ -32,12 +32,20 @@ public:
     // The next value, or nothing when the position is at the end of the file.
     std::optional<RecordValue> read_value();
 
-    // The next n values. Fails when the file ends first; the values that could not be read are
-    // Empty in values, which always holds n entries afterwards.
+    // The next n values. Fails when the file ends first or cannot be read; the values that
+    // could not be read are Empty in values, which always holds n entries afterwards.
     Status read(int n, std::vector<RecordValue>& values);
+
+    // Whether reading the open file failed (an I/O error), rather than the file ending: such
+    // a file may hold good records that could not be seen, and must not be written over.
+    bool read_failed() const { return !read_error_.isEmpty(); }
+    const QString& read_error() const { return read_error_; }
 
 private:
     bool fill();
+    // Appends to `out` the bytes from the position up to the first of `stops` (not consumed),
+    // or to the end of the file.
+    void take_until(QByteArrayView stops, QByteArray& out);
     int peek();
     int get();
     bool at_end();
@@ -51,11 +59,26 @@ private:
     QString path_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    QString read_error_;
 };
 
 // Opens the file at `path`, reads its first n values and closes it again: the values, or nothing
 // when the file cannot be opened or ends first.
 std::optional<std::vector<RecordValue>> read_record_file(const QString& path, int n);
+
+// What reading the first n values of a record file found.
+struct RecordFileRead {
+    enum class Result {
+        Read,        // values holds the n values
+        Missing,     // no file there
+        TooShort,    // the file ends before the n-th value (an empty file, say)
+        Unreadable,  // the file is there but cannot be read: no permission, an I/O error
+    };
+    Result result = Result::Missing;
+    std::vector<RecordValue> values;  // n entries; Empty where nothing was read
+    QString failure;                  // why it was not Read, in plain words
+};
+RecordFileRead read_record_file_checked(const QString& path, int n);
 
 // Parses the collected characters of an unquoted field: #yyyy-mm-dd# gives a Date, a decimal
 // number gives a number, anything else a Text.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/replacement_file.h"
 #include "platform/status.h"
 #include "records/record_value.h"
 
-#include <QSaveFile>
 
 #include <initializer_list>
 #include <memory>
@@ -16,8 +16,8 @@ namespace kitvane {
 // number as its digits; a Date as #yyyy-mm-dd#.
 //
 // The file is written beside its target and renamed into place by close(), so the target holds
-// either its old contents or the whole new ones, never a part. A writer destroyed without
-// close() leaves the old file untouched.
+// either its old contents or the whole new ones, never a part; close() syncs it to the disk
+// once. A writer destroyed without close() leaves the old file untouched.
 class RecordWriter {
 public:
     RecordWriter() = default;
@@ -41,9 +41,8 @@ public:
 private:
     void discard();
 
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<ReplacementFile> file_;
     QString path_;
-    QString stand_in_;  // where a path that Qt cannot name is written first (path_bytes.h)
     QString failure_;
 };
 

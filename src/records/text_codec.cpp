@@ -30,6 +30,7 @@ QString decode_text(QByteArrayView bytes) {
     QString text = decoder.decode(bytes);
     if (!decoder.hasError())
         return text;
+    text = QString();  // let it go before the second decoding of a large text
     return decode_windows_1252(bytes);
 }
 

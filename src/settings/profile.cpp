@@ -1,5 +1,6 @@
 #include "settings/profile.h"
 
+#include "platform/file_system.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -40,7 +41,10 @@ ProfileRead read_profile(const QString& path) {
     };
 
     RecordReader reader;
-    note(reader.open(path));
+    if (Status opened = reader.open(path); !opened) {
+        note(opened);
+        result.unreadable = state_of(path).exists;
+    }
     constexpr int kReadSizes[] = {1, 1, 1, 2, 2, 2, 2};
     std::size_t next = 0;
     std::vector<RecordValue> values;
@@ -48,6 +52,10 @@ ProfileRead read_profile(const QString& path) {
         note(reader.read(n, values));
         for (const RecordValue& value : values)
             result.values[next++] = value.as_text();
+    }
+    if (reader.read_failed()) {
+        result.unreadable = true;
+        result.failure = reader.read_error();
     }
     reader.close();
     return result;

@@ -13,6 +13,8 @@ struct ProfileRead {
     SettingsValues values;  // each value as text; one that could not be read is empty
     bool all_succeeded = false;
     QString failure;  // the first failure, in plain words
+    // The file is there but could not be read (no permission, an I/O error); failure says why.
+    bool unreadable = false;
 };
 
 // Attempts every read even after one failed, so that what can be read is read.

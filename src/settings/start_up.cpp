@@ -7,32 +7,19 @@
 
 namespace kitvane {
 
-namespace {
-
-// The profile path from KitvaneUSRD.Dat, or nothing when the file cannot be read.
-std::optional<QString> read_last_profile(const ProgramFiles& files) {
-    const std::optional<std::vector<RecordValue>> values = read_record_file(files.last_profile_file(), 2);
-    if (!values)
-        return std::nullopt;
-    return values->at(1).as_text();
-}
-
-QString read_info_folder(const ProgramFiles& files) {
-    RecordReader reader;
-    if (!reader.open(files.info_folder_file()))
-        return QString();
-    std::vector<RecordValue> values;
-    (void)reader.read(1, values);
-    reader.close();
-    return values[0].as_text();
-}
-
-}  // namespace
-
 StartUpResult start_up(const ProgramFiles& files, Settings& settings) {
     StartUpResult result;
-    std::optional<QString> profile = read_last_profile(files);
-    if (!profile) {
+    const RecordFileRead last = read_record_file_checked(files.last_profile_file(), 2);
+    std::optional<QString> profile;
+    switch (last.result) {
+    case RecordFileRead::Result::Read:
+        profile = last.values.at(1).as_text();
+        break;
+    case RecordFileRead::Result::Unreadable:
+        result.unreadable_files << last.failure;
+        break;
+    case RecordFileRead::Result::Missing:
+    case RecordFileRead::Result::TooShort:
         if (files.write_first_run_record()) {
             result.first_run = true;
             return result;
@@ -40,13 +27,27 @@ StartUpResult start_up(const ProgramFiles& files, Settings& settings) {
         // Where the record cannot be written, every start would be a first run again: the
         // program goes on as on the start after a first run, with nothing loaded.
         profile = kFirstRunMarker;
+        break;
     }
 
-    result.info_folder = read_info_folder(files);
+    // A value that cannot be read gives the empty text.
+    const RecordFileRead info = read_record_file_checked(files.info_folder_file(), 1);
+    result.info_folder = info.values.at(0).as_text();
+    if (info.result == RecordFileRead::Result::Unreadable) {
+        result.unreadable_files << info.failure;
+        result.info_folder_unreadable = true;
+    }
     result.status_text = kWelcomeStatus;
     // The start-up takes whatever the profile gives: a field that cannot be read becomes empty.
     // The first-run marker names no profile, so it must not be looked up as a relative path.
-    settings.set_from(*profile == kFirstRunMarker ? SettingsValues{} : read_profile(*profile).values);
+    if (profile && *profile != kFirstRunMarker) {
+        const ProfileRead read = read_profile(*profile);
+        if (read.unreadable)
+            result.unreadable_files << read.failure;
+        settings.set_from(read.values);
+    } else {
+        settings.set_from(SettingsValues{});
+    }
     for (int n = 1; n <= kTypeCount; ++n)
         result.type_captions[std::size_t(n - 1)] = settings.type(n).name;
     result.launch_caption = QStringLiteral("Launch ") + settings.game_name();

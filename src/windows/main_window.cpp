@@ -30,6 +30,8 @@ constexpr int kOuterHeightHidden = 8745;
 constexpr int kOuterHeightShown = 9300;
 // What the outer height counts beyond the client area: caption, menu bar and borders.
 constexpr int kOuterAllowance = kOuterHeightHidden - kClientHeight;
+// The longest info folder text the field shows whole.
+constexpr qsizetype kLongestShownInfoFolder = 1 << 16;
 
 // The notes box separates lines with a bare line feed; the notes themselves, like every text
 // the program stores, end their lines with CR LF.
@@ -37,6 +39,12 @@ QString notes_from_box(const QString& text) {
     QString notes = text;
     notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return notes;
+}
+
+// The files the start-up found but could not read, and left as they were.
+QString unreadable_files_text(const QStringList& failures) {
+    return QStringLiteral("These files could not be read and were left as they are; Kitvane starts without "
+                          "them:\n") + failures.join(QLatin1Char('\n'));
 }
 
 const QString kDeleteWarningTitle = QStringLiteral("Add TO Deleted Addons list?");
@@ -96,7 +104,11 @@ void MainWindow::show_start_up(const StartUpResult& result) {
         WelcomeWindow::open(this, workspace_);
         return;
     }
-    status_line_->setText(result.status_text);
+    status_text_ = result.status_text;
+    if (!result.unreadable_files.isEmpty())
+        dialogs_.error(this, unreadable_files_text(result.unreadable_files));
+    if (!notes_not_saved_)
+        status_line_->setText(status_text_);
     for (int i = 0; i < kTypeCount; ++i)
         set_type_caption(i, result.type_captions[std::size_t(i)]);
     launch_action_->setText(literal_caption(result.launch_caption));
@@ -209,16 +221,19 @@ void MainWindow::connect_handlers() {
 
 // The field shows the workspace's info folder text and sets it as the user types; a write of
 // KVSET.KVD that fails, whoever changed the text, goes to the generic error box.
+//
+// A line edit lays its whole text out at every change, at some forty bytes a character, so a
+// text far longer than any folder name (a damaged KVSET.KVD) would take gigabytes to show. Such
+// a text is shown cut, and the field is read-only while it shows it, so that no keystroke puts
+// the cut text in place of the whole one, which the workspace keeps.
 void MainWindow::bind_info_folder() {
-    info_folder_field_->setText(workspace_.info_folder());
+    show_info_folder(workspace_.info_folder());
     connect(info_folder_field_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        (void)workspace_.set_info_folder(text);
+        if (!showing_info_folder_)
+            (void)workspace_.set_info_folder(text);
         show_info_folder_state();
     });
-    connect(&workspace_, &Workspace::info_folder_changed, this, [this](const QString& text) {
-        if (info_folder_field_->text() != text)
-            info_folder_field_->setText(text);
-    });
+    connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
     connect(&workspace_, &Workspace::info_folder_not_written, this,
             [this](const QString& message) { dialogs_.error(this, message); });
     show_info_folder_state();
@@ -264,6 +279,21 @@ void MainWindow::list_selection_changed(AddonList& list) {
         pane.show_info(list);
 }
 
+void MainWindow::show_info_folder(const QString& text) {
+    const bool too_long = text.size() > kLongestShownInfoFolder;
+    info_folder_field_->setReadOnly(too_long);
+    info_folder_field_->setToolTip(
+        too_long ? QStringLiteral("The info folder text is %1 characters long: only its start is shown, and it "
+                                  "cannot be changed here.").arg(text.size())
+                 : QString());
+    const QString shown = too_long ? text.left(kLongestShownInfoFolder) : text;
+    if (info_folder_field_->text() == shown)
+        return;
+    showing_info_folder_ = true;
+    info_folder_field_->setText(shown);
+    showing_info_folder_ = false;
+}
+
 void MainWindow::connect_info_pane() {
     InfoPane& pane = workspace_.info_pane();
     connect(&pane, &InfoPane::pane_caption_changed, this,
@@ -273,18 +303,27 @@ void MainWindow::connect_info_pane() {
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);
     connect(rating_bar_, &QScrollBar::valueChanged, &pane, &InfoPane::set_rating);
     connect(&pane, &InfoPane::notes_set, this, [this](const QString& notes) {
-        if (notes_from_box(notes_box_->toPlainText()) == notes)
+        if (typing_notes_ || notes_from_box(notes_box_->toPlainText()) == notes)
             return;  // the box shows these notes already (the user typed them)
         showing_notes_ = true;
         notes_box_->setPlainText(notes);
         showing_notes_ = false;
     });
     connect(notes_box_, &QPlainTextEdit::textChanged, this, &MainWindow::notes_typed);
+    // A save that fails shows no box; the status line says so until a save succeeds again. The
+    // line starts left of the window's edge, so its texts begin with a blank, as the welcome does.
+    connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
+        notes_not_saved_ = !status.ok();
+        status_line_->setText(status.ok() ? status_text_ : QStringLiteral(" Notes not saved: ") + status.message());
+    });
 }
 
 void MainWindow::notes_typed() {
-    if (!showing_notes_)
-        workspace_.info_pane().set_notes(notes_from_box(notes_box_->toPlainText()));
+    if (showing_notes_)
+        return;
+    typing_notes_ = true;
+    workspace_.info_pane().set_notes(notes_from_box(notes_box_->toPlainText()));
+    typing_notes_ = false;
 }
 
 void MainWindow::activate() { report(workspace_.folders().activate(), QStringLiteral("disabled")); }
@@ -357,6 +396,8 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The last change of the notes is on the disk before the window goes.
+    workspace_.info_pane().flush();
     // The main window is the program: every other window goes with it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())

@@ -89,6 +89,7 @@ private:
     void connect_handlers();
     void connect_info_pane();
     void bind_info_folder();
+    void show_info_folder(const QString& text);
     void set_outer_height(int outer_twips);
     void notes_typed();
     void set_type_caption(int index, const QString& name);
@@ -147,6 +148,14 @@ private:
     bool showing_notes_ = false;
     // The list whose highlighted add-on the pane shows; none before the first pick.
     AddonList* pane_list_ = nullptr;
+    // Set while the notes typed into the box are handed to the pane, which need not be put back.
+    bool typing_notes_ = false;
+    // Set while the workspace's info folder text is put into the field.
+    bool showing_info_folder_ = false;
+    // What the status line says while the notes are saved: the start-up's text.
+    QString status_text_;
+    // The last save of the notes failed; the status line says so.
+    bool notes_not_saved_ = false;
 };
 
 }  // namespace kitvane

@@ -1,16 +1,24 @@
 #include "addons/info_pane.h"
 
 #include "records/open_files.h"
+#include "records/record_writer.h"
 #include "support/print_qt.h"
 #include "support/case_name.h"
+#include "support/permission_checks.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kitvane {
 namespace {
@@ -35,7 +43,10 @@ protected:
         pane.set_info_folder(info + "/");
         ASSERT_TRUE(list.set_folder(addons));
     }
-    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+    void TearDown() override {
+        pane.flush();
+        EXPECT_EQ(open_record_files(), 0);
+    }
 
     // Puts an add-on file in the list's folder and selects it.
     void pick(const QString& name) {
@@ -43,7 +54,15 @@ protected:
         list.refresh();
         ASSERT_TRUE(list.select(name));
     }
-    QByteArray info_bytes(const QString& name) const { return TempFolder::read_file(info + "/" + name + ".ADF"); }
+    // An info file once every save made so far is on the disk.
+    QByteArray info_bytes(const QString& name) {
+        pane.flush();
+        return TempFolder::read_file(info + "/" + name + ".ADF");
+    }
+    ino_t info_inode(const QString& name) {
+        pane.flush();
+        return inode_of(info + "/" + name + ".ADF");
+    }
     void write_info(const QString& name, const QByteArray& bytes) const { TempFolder::write_file(info + "/" + name + ".ADF", bytes); }
 
     TempFolder dir;
@@ -149,6 +168,7 @@ TEST_F(InfoPaneTest, MultiLineNotesWithCommasSurviveSavingAndShowingAgain) {
 TEST_F(InfoPaneTest, NothingIsWrittenBeforeAnAddOnIsShown) {
     pane.set_notes("typed before anything was clicked");
     pane.set_rating(12);
+    pane.flush();
     EXPECT_EQ(pane.notes(), "typed before anything was clicked");
     EXPECT_EQ(pane.rating_caption(), "Rating : 12%");
     EXPECT_TRUE(QDir(info).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -159,22 +179,22 @@ TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
     pick("map.pak");
     write_info("map.pak", "70,\"notes\"\r\n");
     pane.show_info(list);
-    const ino_t before = inode_of(info + "/map.pak.ADF");
+    const ino_t before = info_inode("map.pak");
     ASSERT_NE(before, ino_t(0));
     pane.show_info(list);
-    EXPECT_EQ(inode_of(info + "/map.pak.ADF"), before);
+    EXPECT_EQ(info_inode("map.pak"), before);
     EXPECT_EQ(info_bytes("map.pak"), "70,\"notes\"\r\n");
 }
 
 TEST_F(InfoPaneTest, OnlyARealChangeSaves) {
     pick("map.pak");
     pane.show_info(list);
-    const ino_t before = inode_of(info + "/map.pak.ADF");
+    const ino_t before = info_inode("map.pak");
     pane.set_rating(50);
     pane.set_notes("NO INFO");
-    EXPECT_EQ(inode_of(info + "/map.pak.ADF"), before);
+    EXPECT_EQ(info_inode("map.pak"), before);
     pane.set_rating(51);
-    EXPECT_NE(inode_of(info + "/map.pak.ADF"), before);
+    EXPECT_NE(info_inode("map.pak"), before);
     EXPECT_EQ(info_bytes("map.pak"), "51,\"NO INFO\"\r\n");
     EXPECT_EQ(pane.rating_caption(), "Rating : 51%");
 }
@@ -352,6 +372,192 @@ INSTANTIATE_TEST_SUITE_P(Names, OddNameInfoTest,
                                            DamagedCase{"Quotes", "say \"hi\" it's.pak"}, DamagedCase{"LeadingDash", "-rf"},
                                            DamagedCase{"NonAscii", "\xc3\xbc\x62\x65r \xe6\x97\xa5.pak"}),
                          test::CaseName());
+
+// An info file that is there but cannot be read: shown with the defaults, never written over,
+// and every save of it reported as failed until it is shown again.
+struct UnreadableCase {
+    std::string name;
+    // Puts the unreadable file at `path`; returns why a test cannot, or nothing.
+    std::function<std::optional<QString>(const QString& path)> make;
+    // What the file is afterwards, to compare before and after.
+    std::function<QByteArray(const QString& path)> state;
+};
+
+// A file of mode 0200 holding real notes.
+std::optional<QString> make_write_only(const QString& path) {
+    TempFolder::write_file(path, "77,\"notes nobody may lose\"\r\n");
+    ::chmod(QFile::encodeName(path).constData(), 0200);
+    return std::nullopt;
+}
+QByteArray contents(const QString& path) { return TempFolder::read_file(path); }
+
+// A link to this process's own memory, whose first page is never mapped: opening it works,
+// reading it fails with an I/O error.
+std::optional<QString> make_io_error(const QString& path) {
+    if (!QFile::link(QStringLiteral("/proc/self/mem"), path))
+        return QStringLiteral("cannot make a link to /proc/self/mem");
+    return std::nullopt;
+}
+QByteArray link_target(const QString& path) { return QFile::encodeName(QFileInfo(path).symLinkTarget()); }
+
+class UnreadableInfoTest : public InfoPaneTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableInfoTest, IsShownWithTheDefaultsAndKept) {
+    pick("map.pak");
+    const QString path = info + "/map.pak.ADF";
+    if (const std::optional<QString> why_not = GetParam().make(path))
+        GTEST_SKIP() << why_not->toStdString();
+    const QByteArray before = GetParam().state(path);
+    QStringList reports;
+    QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) { reports << status.message(); });
+    {
+        test::ScopedPermissionChecks checks;
+        if (!checks.active())
+            GTEST_SKIP() << checks.reason().toStdString();
+        pane.show_info(list);
+        pane.set_notes("typed over it");
+        pane.set_rating(90);
+        pane.flush();
+    }
+
+    EXPECT_EQ(pane.shown_addon(), "map.pak");
+    EXPECT_EQ(pane.notes(), "typed over it");
+    EXPECT_EQ(GetParam().state(path), before);
+    // The default notes shown, the typed notes, the rating: each save refused.
+    ASSERT_EQ(reports.size(), 3);
+    for (const QString& report : reports)
+        EXPECT_TRUE(report.startsWith("Cannot read " + path + ": ")) << report.toStdString();
+    EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"map.pak.ADF"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableInfoTest,
+                         ::testing::Values(UnreadableCase{"WriteOnly", make_write_only, contents},
+                                           UnreadableCase{"InputOutputError", make_io_error, link_target}),
+                         test::CaseName());
+
+TEST_F(InfoPaneTest, AWriteOnlyFileIsShownAgainOnceItCanBeRead) {
+    pick("map.pak");
+    const QString path = info + "/map.pak.ADF";
+    make_write_only(path);
+    {
+        test::ScopedPermissionChecks checks;
+        if (!checks.active())
+            GTEST_SKIP() << checks.reason().toStdString();
+        pane.show_info(list);
+    }
+    EXPECT_EQ(pane.rating(), 50);
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    pane.show_info(list);
+    EXPECT_EQ(pane.notes(), "notes nobody may lose");
+    EXPECT_EQ(pane.rating(), 77);
+    pane.set_notes("saved again");
+    EXPECT_EQ(info_bytes("map.pak"), "77,\"saved again\"\r\n");
+}
+
+// A writer that waits for the test before each write and notes the order of the writes.
+class GatedWriter {
+public:
+    Status operator()(const QString& path, const std::vector<RecordValue>& record) {
+        std::unique_lock lock(mutex_);
+        started_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        writes.push_back(QFileInfo(path).fileName() + "=" + record.at(1).as_text());
+        return failing ? Status::failure("Cannot write " + path + ": the disk is full.") : Status::success();
+    }
+    // Lets every write through from now on.
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void wait_until_a_write_started() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    }
+
+    QStringList writes;
+    bool failing = false;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    bool started_ = false;
+};
+
+TEST(InfoSaverTest, KeepsTheOrderAndANewerSaveReplacesAQueuedOne) {
+    auto writer = std::make_shared<GatedWriter>();
+    InfoSaver saver([writer](const QString& path, const std::vector<RecordValue>& record) { return (*writer)(path, record); });
+    auto record = [](const char* notes) { return std::vector<RecordValue>{RecordValue::whole_number(50), RecordValue::text(notes)}; };
+    saver.save("/i/a.ADF", record("a1"));
+    writer->wait_until_a_write_started();  // a1 is being written
+    saver.save("/i/b.ADF", record("b1"));
+    saver.save("/i/a.ADF", record("a2"));
+    saver.save("/i/a.ADF", record("a3"));  // replaces a2, which still waits
+    saver.save("/i/c.ADF", record("c1"));
+    EXPECT_EQ(saver.pending(), 4);
+    writer->open();
+    saver.flush();
+    EXPECT_EQ(saver.pending(), 0);
+    EXPECT_EQ(writer->writes, QStringList({"a.ADF=a1", "b.ADF=b1", "a.ADF=a3", "c.ADF=c1"}));
+}
+
+TEST(InfoSaverTest, WritesWhatIsQueuedBeforeItGoes) {
+    TempFolder dir;
+    {
+        InfoSaver saver;
+        saver.save(dir.file("a.ADF"), {RecordValue::whole_number(5), RecordValue::text(QString(1 << 20, 'n'))});
+    }
+    EXPECT_EQ(dir.read("a.ADF"), "5,\"" + QByteArray(1 << 20, 'n') + "\"\r\n");
+}
+
+TEST_F(InfoPaneTest, TheLastChangeIsOnTheDiskBeforeAnotherAddOnIsShown) {
+    auto writer = std::make_shared<GatedWriter>();
+    InfoPane slow(fs, [writer](const QString& path, const std::vector<RecordValue>& record) {
+        Status status = (*writer)(path, record);
+        return status ? write_records(path, {{record.at(0), record.at(1)}}) : status;
+    });
+    slow.set_info_folder(info + "/");
+    pick("a.pak");
+    pick("b.pak");
+    ASSERT_TRUE(list.select("a.pak"));
+    writer->open();
+    slow.show_info(list);
+    slow.set_notes("last words");
+    QByteArray when_b_shown;
+    QObject::connect(&slow, &InfoPane::shown_addon_changed, [&] { when_b_shown = TempFolder::read_file(info + "/a.pak.ADF"); });
+    ASSERT_TRUE(list.select("b.pak"));
+    slow.show_info(list);
+    EXPECT_EQ(when_b_shown, "50,\"last words\"\r\n");
+    slow.flush();
+}
+
+// A failed save shows no box but is reported, as is the next save that succeeds.
+TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
+    auto writer = std::make_shared<GatedWriter>();
+    writer->open();
+    InfoPane failing(fs, [writer](const QString& path, const std::vector<RecordValue>& record) { return (*writer)(path, record); });
+    failing.set_info_folder(info + "/");
+    pick("map.pak");
+    write_info("map.pak", "60,\"notes\"\r\n");
+    failing.show_info(list);
+    failing.flush();  // the saves of showing it are reported before the test listens
+    QList<Status> reports;
+    QObject::connect(&failing, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
+
+    writer->failing = true;
+    failing.set_notes("lost?");
+    failing.flush();
+    writer->failing = false;
+    failing.set_notes("saved");
+    failing.flush();
+
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_FALSE(reports[0]);
+    EXPECT_EQ(reports[0].message(), "Cannot write " + info + "/map.pak.ADF: the disk is full.");
+    EXPECT_TRUE(reports[1]);
+}
 
 }  // namespace
 }  // namespace kitvane

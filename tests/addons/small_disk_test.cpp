@@ -80,7 +80,7 @@ TEST_F(SmallDiskTest, AnInstallOntoAFullDiskReportsTheFileAndKeepsIt) {
     EXPECT_TRUE(entries(active_folder).isEmpty());
 }
 
-TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsSilentlyAndKeepsTheOldFile) {
+TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsWithoutABoxAndKeepsTheOldFile) {
     const QByteArray stored = "40,\"kept\"\r\n";
     TempFolder::write_file(active_folder + "/map.pak.ADF", stored);
     TempFolder::write_file(disabled_folder + "/map.pak", "x");
@@ -90,10 +90,18 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsSilentlyAndKeepsTheOldFile) {
     pane.set_info_folder(active_folder + "/");
     pane.show_info(disabled);
     ASSERT_EQ(pane.notes(), "kept");
+    pane.flush();  // showing it saved it back before the disk fills
     disk.fill();
+    QStringList failures;
+    QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) {
+        if (!status)
+            failures << status.message();
+    });
 
     pane.set_notes(QString(8192, 'w'));
+    pane.flush();
 
+    EXPECT_EQ(failures, QStringList({QString("Cannot write %1/map.pak.ADF: the disk is full.").arg(active_folder)}));
     EXPECT_EQ(TempFolder::read_file(active_folder + "/map.pak.ADF"), stored);
     EXPECT_EQ(entries(active_folder), QStringList({"filler", "map.pak.ADF"}));
 }

@@ -5,6 +5,7 @@
 #include "settings/profile.h"
 #include "support/case_name.h"
 #include "support/fake_starter.h"
+#include "support/permission_checks.h"
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
 
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kitvane {
 namespace {
@@ -115,6 +118,7 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
     ASSERT_TRUE(from.select(name));
     workspace.info_pane().show_info(from);
     workspace.info_pane().set_notes("kept");
+    workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + name + ".ADF");
     QSignalSpy shown(&workspace.info_pane(), &InfoPane::shown_addon_changed);
 
@@ -133,6 +137,28 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Moves, WorkspaceMoveTest,
                          ::testing::Values(MoveCase{"Activate", true}, MoveCase{"Unactivate", false}),
                          test::CaseName());
+
+TEST_F(WorkspaceTest, AnUnreadableInfoFolderFileIsNotWrittenOver) {
+    save_last_start();
+    const QByteArray stored = dir.read("KVSET.KVD");
+    ::chmod(QFile::encodeName(dir.file("KVSET.KVD")).constData(), 0200);
+    QSignalSpy not_written(&workspace, &Workspace::info_folder_not_written);
+    StartUpResult result;
+    {
+        test::ScopedPermissionChecks checks;
+        if (!checks.active())
+            GTEST_SKIP() << checks.reason().toStdString();
+        result = workspace.start_up();
+    }
+    EXPECT_FALSE(result.first_run);
+    EXPECT_EQ(result.unreadable_files.size(), 1);
+    EXPECT_EQ(workspace.info_folder(), "");
+    EXPECT_EQ(dir.read("KVSET.KVD"), stored);
+    EXPECT_EQ(not_written.size(), 0);
+    // The user's own change of the text is written as always.
+    ASSERT_TRUE(workspace.set_info_folder(info_folder));
+    EXPECT_EQ(dir.read("KVSET.KVD"), stored);
+}
 
 TEST_F(WorkspaceTest, RemoveAllFilesNamesTheInfoFolderText) {
     save_last_start();

@@ -1,11 +1,16 @@
 #include "records/open_files.h"
 #include "settings/profile.h"
 #include "settings/start_up.h"
+#include "support/permission_checks.h"
 #include "support/temp_folder.h"
 
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace kitvane {
 namespace {
@@ -121,6 +126,52 @@ TEST_F(StartUpTest, AShortProfileEmptiesTheTypesAtStartUp) {
     start_up(files, settings);
     EXPECT_EQ(settings.game_name(), "Game");
     EXPECT_EQ(settings.type(1), (AddonType{"", ""}));
+}
+
+// A file that is there but cannot be read is reported, kept as it is, and the start goes on
+// without it: no first run, no file written.
+struct UnreadableCase {
+    const char* name;
+    const char* file;  // made write-only
+    bool profile_loads;
+    bool info_folder_read;
+};
+
+class UnreadableStartUpTest : public StartUpTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableStartUpTest, ReportsTheFileAndGoesOnWithoutIt) {
+    save_profile("last.KVF");
+    ASSERT_TRUE(files.write_info_folder("/data/info/"));
+    const QString path = dir.file(GetParam().file);
+    const QByteArray before = dir.read(GetParam().file);
+    ::chmod(QFile::encodeName(path).constData(), 0200);
+    StartUpResult result;
+    {
+        test::ScopedPermissionChecks checks;
+        if (!checks.active())
+            GTEST_SKIP() << checks.reason().toStdString();
+        result = start_up(files, settings);
+    }
+    EXPECT_FALSE(result.first_run);
+    EXPECT_EQ(result.unreadable_files, QStringList({"Cannot read " + path + ": permission denied."}));
+    EXPECT_EQ(dir.read(GetParam().file), before);
+    EXPECT_EQ(result.info_folder, GetParam().info_folder_read ? "/data/info/" : "");
+    EXPECT_EQ(result.info_folder_unreadable, !GetParam().info_folder_read);
+    EXPECT_EQ(settings.game_name(), GetParam().profile_loads ? "Quake" : "");
+    EXPECT_EQ(result.status_text, " Welcome To Kitvane 1.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartUp, UnreadableStartUpTest,
+                         ::testing::Values(UnreadableCase{"last_profile_file", "KitvaneUSRD.Dat", false, true},
+                                           UnreadableCase{"info_folder_file", "KVSET.KVD", true, false},
+                                           UnreadableCase{"profile", "last.KVF", false, true}),
+                         test::CaseName());
+
+TEST_F(StartUpTest, AHugeValueIsReadWhole) {
+    save_profile("last.KVF");
+    const QString huge = "/" + QString(8 << 20, 'a');
+    ASSERT_TRUE(files.write_info_folder(huge));
+    EXPECT_EQ(start_up(files, settings).info_folder, huge);
 }
 
 }  // namespace

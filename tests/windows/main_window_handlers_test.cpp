@@ -1,5 +1,6 @@
 // The main window's handlers driven through its real controls: type buttons, the info pane with
 // the notes box and the rating bar, the delete buttons, the info folder field and Remove All Files.
+#include "support/permission_checks.h"
 #include "windows/main_window_world.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -43,8 +45,13 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
     }
     QString info_folder() const { return world_->program.file(QStringLiteral("info")) + QLatin1Char('/'); }
-    QByteArray info_file(const QString& addon) const { return TempFolder::read_file(info_folder() + addon + ".ADF"); }
+    // The info files once every save made so far is on the disk.
+    QByteArray info_file(const QString& addon) const {
+        world_->workspace.info_pane().flush();
+        return TempFolder::read_file(info_folder() + addon + ".ADF");
+    }
     QStringList info_files() const {
+        world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
     }
 
@@ -149,6 +156,7 @@ private Q_SLOTS:
         set_up_folders({QStringLiteral("a.pak")}, {});
         MainWindowWorld& w = *world_;
         w.click_addon("A", QStringLiteral("a.pak"));
+        w.workspace.info_pane().flush();  // the click's own saves are done
         // The same values written differently: any save would rewrite them in the program's form.
         const QByteArray odd_form("50 ,\"NO INFO\"   \r\n");
         TempFolder::write_file(info_folder() + QStringLiteral("a.pak.ADF"), odd_form);
@@ -369,6 +377,61 @@ private Q_SLOTS:
         } else {
             QCOMPARE(w.dialogs.shown.constLast().text, error);
         }
+    }
+
+    // A save that fails shows no box: the status line says so until a save succeeds again.
+    void a_failed_save_shows_in_the_status_line_until_a_save_succeeds() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        auto* status = w.control<QLabel>("INFOBAR");
+        const QString normal = status->text();
+        auto* notes = w.control<QPlainTextEdit>("AINF");
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QVERIFY(QDir(info_folder()).removeRecursively());
+
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral("ab"));
+        w.workspace.info_pane().flush();
+        const QString path = info_folder() + QStringLiteral("a.pak.ADF");
+        QCOMPARE(status->text(), QStringLiteral(" Notes not saved: Cannot write %1: the folder %2 does not exist.")
+                                     .arg(path, world_->program.file(QStringLiteral("info"))));
+
+        QVERIFY(QDir().mkpath(info_folder()));
+        QTest::keyClicks(notes, QStringLiteral("c"));
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFOabc\"\r\n"));
+        QCOMPARE(status->text(), normal);
+    }
+
+    // The queued saves are handed over by the event loop too, without anyone waiting for them.
+    void the_status_line_follows_without_waiting() {
+        set_up_folders({QStringLiteral("a.pak")}, {});
+        MainWindowWorld& w = *world_;
+        auto* status = w.control<QLabel>("INFOBAR");
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QVERIFY(QDir(info_folder()).removeRecursively());
+        QTest::keyClicks(w.control<QPlainTextEdit>("AINF"), QStringLiteral("x"));
+        QTRY_VERIFY(status->text().startsWith(QStringLiteral(" Notes not saved: ")));
+    }
+
+    void a_start_up_file_that_cannot_be_read_is_reported_and_kept() {
+        MainWindowWorld& w = *world_;
+        QVERIFY(w.files.write_last_profile(w.program.file(QStringLiteral("none.KVF"))));
+        QVERIFY(w.files.write_info_folder(QStringLiteral("/data/info/")));
+        const QString path = w.files.info_folder_file();
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+        w.dialogs.expect_error();
+        {
+            kitvane::test::ScopedPermissionChecks checks;
+            if (!checks.active())
+                QSKIP(qPrintable(checks.reason()));
+            w.window->load();
+        }
+        QCOMPARE(w.dialogs.shown.constLast().text,
+                 QStringLiteral("These files could not be read and were left as they are; Kitvane starts without "
+                                "them:\nCannot read %1: permission denied.").arg(path));
+        QCOMPARE(TempFolder::read_file(path), QByteArray("\"/data/info/\"\r\n"));
+        QCOMPARE(w.window->info_folder_field()->text(), QString());
+        QCOMPARE(w.control<QLabel>("INFOBAR")->text(), QStringLiteral(" Welcome To Kitvane 1.0"));
     }
 
     void a_large_folder_fills_the_list_in_one_reset() {

@@ -238,6 +238,26 @@ private Q_SLOTS:
         QCOMPARE(world_->program.read(QStringLiteral("KVSET.KVD")), "\"" + (long_folder + "x").toUtf8() + "\"\r\n");
     }
 
+    // A text far longer than any folder name is shown cut, in a field that takes no keystroke,
+    // and stays whole in KVSET.KVD.
+    void an_info_folder_too_long_to_show_is_kept_whole() {
+        const QString huge = QStringLiteral("/") + QString(3 << 20, QLatin1Char('d'));
+        QVERIFY(world_->files.write_info_folder(huge));
+        QVERIFY(world_->files.write_last_profile(world_->program.file(QStringLiteral("none.KVF"))));
+        const QByteArray stored = world_->program.read(QStringLiteral("KVSET.KVD"));
+
+        QVERIFY(!world_->window->load().first_run);
+        auto* field = world_->control<QLineEdit>("aip");
+        QVERIFY(field->isReadOnly());
+        QVERIFY(huge.startsWith(field->text()));
+        QVERIFY(field->text().size() < huge.size());
+        field->end(false);
+        QTest::keyClick(field, 'x');
+
+        QCOMPARE(world_->workspace.info_folder(), huge);
+        QCOMPARE(world_->program.read(QStringLiteral("KVSET.KVD")), stored);
+    }
+
     // Last: the close asks the program to end, which means nothing outside its event loop.
     void closing_the_main_window_closes_every_other_window() {
         MainWindow& window = *world_->window;

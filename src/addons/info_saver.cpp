@@ -1,0 +1,97 @@
+#include "addons/info_saver.h"
+
+#include "records/record_writer.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace kitvane {
+
+namespace {
+
+Status write_one_record(const QString& path, const std::vector<RecordValue>& record) {
+    RecordWriter writer;
+    if (Status opened = writer.open(path); !opened)
+        return opened;
+    if (Status written = writer.write(record); !written) {
+        (void)writer.close();
+        return written;
+    }
+    return writer.close();
+}
+
+}  // namespace
+
+InfoSaver::InfoSaver(QObject* parent) : InfoSaver(write_one_record, parent) {}
+
+InfoSaver::InfoSaver(Writer writer, QObject* parent)
+    : QObject(parent), writer_(std::move(writer)), thread_([this] { run(); }) {}
+
+InfoSaver::~InfoSaver() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void InfoSaver::save(const QString& path, std::vector<RecordValue> record) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.path == path; });
+        if (queued != queue_.end())
+            queued->record = std::move(record);
+        else
+            queue_.push_back({path, std::move(record)});
+    }
+    wake_.notify_one();
+}
+
+void InfoSaver::flush() {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    }
+    report();
+}
+
+int InfoSaver::pending() const {
+    std::lock_guard lock(mutex_);
+    return int(queue_.size()) + (writing_ ? 1 : 0);
+}
+
+void InfoSaver::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty())
+            return;  // stopping, and everything is written
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        lock.unlock();
+        Status status = writer_(job.path, job.record);
+        job.record.clear();  // a large note is let go on this thread, not held until the report
+        lock.lock();
+        writing_ = false;
+        done_.push_back({std::move(job.path), std::move(status)});
+        if (done_.size() == 1)
+            QMetaObject::invokeMethod(this, &InfoSaver::report, Qt::QueuedConnection);
+        if (queue_.empty())
+            idle_.notify_all();
+    }
+}
+
+void InfoSaver::report() {
+    std::vector<Done> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(done_);
+    }
+    for (const Done& one : done)
+        Q_EMIT saved(one.path, one.status);
+}
+
+}  // namespace kitvane

@@ -1,0 +1,45 @@
+// The program's own write and move code, run until it is killed, for the crash test:
+//   crash_child save <info file> <notes length>   saves records 1, 2, 3, ... into the info file
+//   crash_child move <source> <target>            moves the add-on file once
+// It prints "ready" when the work starts.
+#include "addons/move_file.h"
+#include "records/record_writer.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+
+using namespace kitvane;
+
+namespace {
+
+// Record n of the series: its rating and notes tell which record it is.
+std::vector<RecordValue> record(int n, int notes_length) {
+    return {RecordValue::whole_number(qint16(n % 26 + 1)), RecordValue::text(QString(notes_length, QChar(u'a' + n % 26)))};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4)
+        return 2;
+    std::puts("ready");
+    std::fflush(stdout);
+    if (args[1] == QLatin1String("save")) {
+        const int length = args[3].toInt();
+        for (int n = 1;; ++n) {
+            const std::vector<RecordValue> values = record(n, length);
+            RecordWriter writer;
+            if (!writer.open(args[2]) || !writer.write(values) || !writer.close())
+                return 1;
+        }
+    }
+    if (args[1] == QLatin1String("move")) {
+        SystemFileSystem fs;
+        return move_file(args[2], args[3], fs).status ? 0 : 1;
+    }
+    return 2;
+}
