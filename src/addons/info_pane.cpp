@@ -108,6 +108,8 @@ void InfoPane::show_info(const AddonList& list) {
 }
 
 void InfoPane::show_nothing() {
+    // The last change of the add-on shown is on disk before the pane lets it go.
+    saver_.flush();
     const bool was_showing = shown_.has_value();
     shown_.reset();  // first, so that nothing below saves
     if (const QString caption = QStringLiteral("Addon Info"); caption != pane_caption_) {

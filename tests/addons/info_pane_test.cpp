@@ -313,6 +313,7 @@ TEST_F(InfoPaneTest, ShowingNothingGoesBackToTheInitialTextsAndWritesNothing) {
     pane.show_info(list);
     pane.set_rating(70);
     pane.set_notes("mine");
+    pane.flush();
     const ino_t saved = inode_of(info + "/map.pak.ADF");
     QStringList shown;
     QObject::connect(&pane, &InfoPane::shown_addon_changed, [&shown](const QString& name) { shown << name; });
@@ -327,6 +328,7 @@ TEST_F(InfoPaneTest, ShowingNothingGoesBackToTheInitialTextsAndWritesNothing) {
     // Nothing is saved: not the show itself, not a change made while nothing is shown.
     pane.set_notes("typed into nothing");
     pane.set_rating(3);
+    pane.flush();
     EXPECT_EQ(info_bytes("map.pak"), "70,\"mine\"\r\n");
     EXPECT_EQ(inode_of(info + "/map.pak.ADF"), saved);
     EXPECT_EQ(QDir(info).entryList(QDir::Files), QStringList({"map.pak.ADF"}));

@@ -114,12 +114,14 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
     } else {
         w.pane.show_info(w.disabled);
         w.pane.set_notes("notes of the picked one");
+        w.pane.flush();
         const QByteArray info = World::bytes(w.info_folder, c.picked + ".ADF");
         EXPECT_EQ(read_bytes_file(info), "50,\"notes of the picked one\"\r\n");
         EXPECT_EQ(inode_of(World::bytes(w.info_folder, other + ".ADF")), 0u);
         EXPECT_EQ(w.info_files(), 1);  // no stand-in left
         EXPECT_EQ(w.pane.pane_caption(), " Addon Info - caf\uFFFD.pak");
         w.pane.erase_info(w.disabled, w.active);  // deletes it, then writes the default again
+        w.pane.flush();
         EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
         EXPECT_EQ(w.info_files(), 1);
     }
@@ -178,6 +180,7 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     ASSERT_TRUE(w.disabled.select(name));
     w.pane.show_info(w.disabled);
     w.pane.set_notes("kept");
+    w.pane.flush();
     const QByteArray info = World::bytes(w.info_folder, info_name);
     EXPECT_EQ(read_bytes_file(info), "50,\"kept\"\r\n");
     w.pane.show_info(w.active);  // nothing selected there: nothing changes
@@ -186,6 +189,7 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     again.show_info(w.disabled);
     EXPECT_EQ(again.notes(), "kept");
     again.erase_info(w.disabled, w.active);
+    again.flush();
     EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
     EXPECT_EQ(w.info_files(), 1);
 }

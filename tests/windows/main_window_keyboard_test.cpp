@@ -49,7 +49,11 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
     }
     QString info_folder() const { return world_->program.file(QStringLiteral("info")) + QLatin1Char('/'); }
-    QByteArray info_file(const QString& addon) const { return TempFolder::read_file(info_folder() + addon + ".ADF"); }
+    // The info file once every save made so far is on the disk.
+    QByteArray info_file(const QString& addon) const {
+        world_->workspace.info_pane().flush();
+        return TempFolder::read_file(info_folder() + addon + ".ADF");
+    }
     kitvane::FileListView* list(const char* name) const { return world_->control<kitvane::FileListView>(name); }
     QString pane_caption() const { return world_->control<QGroupBox>("Frame1")->title(); }
     QPlainTextEdit* notes() const { return world_->control<QPlainTextEdit>("AINF"); }
