@@ -94,10 +94,7 @@ void sort_addon_names(QStringList& names) {
     names = std::move(sorted);
 }
 
-AddonList::AddonList(QObject* parent) : QObject(parent), folder_(QDir::currentPath()) {
-    listed_ = read_file_names(folder_);
-    names_ = names_of(listed_);
-}
+AddonList::AddonList(QObject* parent) : QObject(parent) {}
 
 QString AddonList::selected_path() const { return selection_.isEmpty() ? QString() : join_path(folder_, selection_); }
 

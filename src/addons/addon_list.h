@@ -21,7 +21,7 @@ namespace kitvane {
 class AddonList : public QObject {
     Q_OBJECT
 public:
-    // Starts on the current working folder, listed at once.
+    // Starts with no folder and no names: nothing is read until a folder is shown.
     explicit AddonList(QObject* parent = nullptr);
 
     // The folder shown, without a trailing separator (the root keeps its own).

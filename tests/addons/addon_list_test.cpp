@@ -69,14 +69,16 @@ TEST(AddonListTest, SymbolicLinksCountAsWhatTheyPointTo) {
     EXPECT_EQ(list_addon_files(dir.path()), QStringList({"link.pak", "real.pak"}));
 }
 
-TEST(AddonListTest, StartsOnTheWorkingFolder) {
+TEST(AddonListTest, StartsWithNoFolderAndNoNames) {
     TempFolder dir;
     dir.write("here.pak", "x");
     const test::ScopedWorkingFolder cwd(dir.path());
     AddonList list;
-    EXPECT_EQ(list.folder(), QDir::currentPath());
-    EXPECT_EQ(list.names(), QStringList({"here.pak"}));
+    EXPECT_TRUE(list.folder().isEmpty());
+    EXPECT_EQ(list.names(), QStringList());
     EXPECT_TRUE(list.selection().isEmpty());
+    list.refresh();
+    EXPECT_EQ(list.names(), QStringList());
 }
 
 struct SeparatorCase {
