@@ -14,12 +14,23 @@ const QString kDraggedMimeType = QStringLiteral("application/x-kitvane-addon");
 
 AddonListModel::AddonListModel(const AddonList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list), names_(list.names()) {
+    connect(&list_, &AddonList::about_to_change, this, &AddonListModel::release);
     connect(&list_, &AddonList::changed, this, &AddonListModel::reload);
 }
 
-void AddonListModel::reload() {
+void AddonListModel::release() {
+    if (resetting_)
+        return;
     beginResetModel();
+    resetting_ = true;
+    names_ = QStringList();
+}
+
+void AddonListModel::reload() {
+    if (!resetting_)
+        beginResetModel();
     names_ = list_.names();
+    resetting_ = false;
     endResetModel();
 }
 

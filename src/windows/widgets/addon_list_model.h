@@ -39,10 +39,12 @@ public:
     QString name_at(int row) const;
 
 private:
+    void release();
     void reload();
 
     const AddonList& list_;
     QStringList names_;
+    bool resetting_ = false;  // released the names; reload() ends the reset
 };
 
 }  // namespace kitvane
