@@ -35,7 +35,11 @@ Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
     MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
     if (!moved.status)
         return Outcome::failed(std::move(moved.status));
-    refresh_both();
+    // The lists take the change the move made; anything else that changed comes through the
+    // folder watcher. A move onto itself changes nothing.
+    if (!state_of(from.folder()).same_file_as(state_of(to.folder())))
+        from.take(name);
+    to.put(name);
     return Outcome::done();
 }
 
@@ -56,13 +60,12 @@ Outcome AddonFolders::delete_selected(AddonList& list, bool for_good) {
         if (!deleted.status)
             return Outcome::failed(std::move(deleted.status));
     }
-    refresh_both();
+    list.take(name);
+    // The other list may show the same folder.
+    AddonList& other = &list == &active_ ? disabled_ : active_;
+    if (state_of(other.folder()).same_file_as(state_of(list.folder())))
+        other.take(name);
     return Outcome::done();
-}
-
-void AddonFolders::refresh_both() {
-    disabled_.refresh();
-    active_.refresh();
 }
 
 Outcome AddonFolders::launch_game() {

@@ -12,9 +12,10 @@ namespace kitvane {
 
 // The operations of the move buttons, the delete buttons, the Launch item and the type buttons,
 // working on the two lists of the main window. Each returns what happened; the windows show it.
-// After a move or a delete that succeeded both lists are read again (disabled first); a failure
-// stops the operation at the failing step and leaves the lists as they were. A move or a delete
-// on a list that has no folder yet does nothing and says so (NoFolder).
+// After a move or a delete that succeeded the lists take the change it made (the name leaves one
+// list and joins the other) without reading the folders again; a failure stops the operation at
+// the failing step and leaves the lists as they were. A move or a delete on a list that has no
+// folder yet does nothing and says so (NoFolder).
 class AddonFolders {
 public:
     AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, ProgramStarter& starter,
@@ -44,7 +45,6 @@ public:
 private:
     Outcome move_selected(AddonList& from, AddonList& to);
     Outcome delete_selected(AddonList& list, bool for_good);
-    void refresh_both();
 
     AddonList& active_;
     AddonList& disabled_;

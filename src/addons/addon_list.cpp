@@ -141,6 +141,29 @@ void AddonList::refresh() {
         Q_EMIT changed();
 }
 
+void AddonList::take(const QString& name) {
+    const auto found = std::lower_bound(names_.begin(), names_.end(), name, addon_name_less);
+    if (found == names_.end() || *found != name)
+        return;
+    Q_EMIT about_to_change();
+    names_.erase(names_.begin() + (found - names_.begin()));
+    Q_EMIT changed();
+    if (selection_ == name)
+        set_selection(QString());
+}
+
+void AddonList::put(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        return;
+    const auto found = std::lower_bound(names_.begin(), names_.end(), name, addon_name_less);
+    if (found != names_.end() && *found == name)
+        return;
+    const qsizetype row = found - names_.begin();
+    Q_EMIT about_to_change();
+    names_.insert(row, name);
+    Q_EMIT changed();
+}
+
 void AddonList::set_selection(const QString& name) {
     if (name == selection_)
         return;

@@ -25,7 +25,7 @@ namespace kitvane {
 class AddonList : public QObject {
     Q_OBJECT
 public:
-    // Starts without a folder, listing nothing.
+    // Starts with no folder and no names: nothing is read until a folder is shown.
     explicit AddonList(QObject* parent = nullptr);
 
     // The folder shown, without a trailing separator (the root keeps its own); empty before a
@@ -50,7 +50,16 @@ public:
     // lists nothing (the folder text stays).
     void refresh();
 
+    // What a move or delete made here changed in the folder, without reading it again: a file
+    // of that name has left it (the name leaves the list, and the selection with it) or has
+    // arrived (the name joins the list in its place, once). Hidden names are never listed.
+    void take(const QString& name);
+    void put(const QString& name);
+
 Q_SIGNALS:
+    // The names are about to change in place (take, put): a holder of a copy of them lets it
+    // go now, so that the change need not copy them all.
+    void about_to_change();
     // The folder or the names changed.
     void changed();
     // The selection changed, by select() or because a refresh or another folder dropped it.

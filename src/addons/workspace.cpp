@@ -1,5 +1,7 @@
 #include "addons/workspace.h"
 
+#include <QFileInfo>
+
 namespace kitvane {
 
 Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
@@ -9,7 +11,9 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
       files_(files),
       fs_(fs),
       pane_(fs),
-      folders_(active_, disabled_, settings_, starter, fs) {
+      folders_(active_, disabled_, settings_, starter, fs),
+      watcher_(active_, disabled_),
+      deleted_(files) {
     pane_.set_info_folder(kInitialInfoFolder);
 }
 
@@ -36,6 +40,11 @@ StartUpResult Workspace::start_up() {
     return result;
 }
 
+void Workspace::show_type(int n) {
+    folders_.show_type_folders(n);
+    watcher_.follow();
+}
+
 bool Workspace::show_info_folder(const QString& text) {
     if (text == pane_.info_folder())
         return false;
@@ -51,6 +60,42 @@ Status Workspace::set_info_folder(const QString& text) {
     if (!written)
         Q_EMIT info_folder_not_written(written.message());
     return written;
+}
+
+InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
+    const QString name = QFileInfo(source_path).fileName();
+    InstallResult result = kitvane::install(source_path, name, destination_text, fs_);
+    if (result.status)
+        (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
+    return result;
+}
+
+Outcome Workspace::activate() {
+    const QString name = disabled_.selection();
+    Outcome activated = folders_.activate();
+    if (activated)
+        (void)deleted_.remove(name);
+    return activated;
+}
+
+Outcome Workspace::delete_disabled(bool remember, bool for_good) {
+    return delete_selected(disabled_, for_good ? &AddonFolders::delete_disabled_for_good : &AddonFolders::delete_disabled,
+                           remember);
+}
+
+Outcome Workspace::delete_active(bool remember, bool for_good) {
+    return delete_selected(active_, for_good ? &AddonFolders::delete_active_for_good : &AddonFolders::delete_active,
+                           remember);
+}
+
+Outcome Workspace::delete_selected(AddonList& list, Outcome (AddonFolders::*operation)(), bool remember) {
+    const QString name = list.selection();
+    Outcome deleted = (folders_.*operation)();
+    if (!deleted || !remember)
+        return deleted;
+    if (Status listed = deleted_.add(name); !listed)
+        return Outcome::failed(std::move(listed));
+    return deleted;
 }
 
 ProgramFiles::RemoveResult Workspace::remove_all_files() { return files_.remove_all_files(info_folder(), fs_); }

@@ -2,7 +2,10 @@
 
 #include "addons/addon_folders.h"
 #include "addons/addon_list.h"
+#include "addons/deleted_addons.h"
+#include "addons/folder_watcher.h"
 #include "addons/info_pane.h"
+#include "addons/install.h"
 #include "platform/file_system.h"
 #include "platform/program_starter.h"
 #include "platform/status.h"
@@ -36,6 +39,8 @@ public:
     AddonList& disabled_list() { return disabled_; }
     InfoPane& info_pane() { return pane_; }
     AddonFolders& folders() { return folders_; }
+    FolderWatcher& folder_watcher() { return watcher_; }
+    const DeletedAddons& deleted_addons() const { return deleted_; }
     const ProgramFiles& program_files() const { return files_; }
     FileSystem& file_system() { return fs_; }
 
@@ -49,10 +54,25 @@ public:
     const QString& info_folder() const { return pane_.info_folder(); }
     Status set_info_folder(const QString& text);
 
-    // Shows type n (1 to 4) in the two lists.
-    void show_type(int n) { folders_.show_type_folders(n); }
+    // Shows type n (1 to 4) in the two lists, and watches their folders from then on.
+    void show_type(int n);
 
-    // "Remove All Files": deletes KVSET.KVD and KitvaneUSRD.Dat.
+    // Moves the file at source_path into the folder named by destination_text, as install()
+    // does; an add-on installed this way is no longer on the deleted add-ons list.
+    InstallResult install(const QString& source_path, const QString& destination_text);
+
+    // Activate: as AddonFolders::activate(); the add-on activated is no longer on the deleted
+    // add-ons list.
+    Outcome activate();
+
+    // "Delete Unactivated Addon" and "Delete Activated Addon": delete the selected add-on as
+    // AddonFolders does; where `remember` (the user's Yes), its file name then goes on the
+    // deleted add-ons list with today's date. A list that cannot be written is the outcome.
+    // `for_good` skips the trash (after the trash refused the file).
+    Outcome delete_disabled(bool remember, bool for_good = false);
+    Outcome delete_active(bool remember, bool for_good = false);
+
+    // "Remove All Files": deletes KVSET.KVD, KitvaneUSRD.Dat and the deleted add-ons list.
     ProgramFiles::RemoveResult remove_all_files();
 
 Q_SIGNALS:
@@ -63,6 +83,7 @@ Q_SIGNALS:
 private:
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
+    Outcome delete_selected(AddonList& list, Outcome (AddonFolders::*operation)(), bool remember);
 
     Settings& settings_;
     const ProgramFiles& files_;
@@ -71,6 +92,8 @@ private:
     AddonList disabled_;
     InfoPane pane_;
     AddonFolders folders_;
+    FolderWatcher watcher_;
+    DeletedAddons deleted_;
 };
 
 }  // namespace kitvane

@@ -3,6 +3,8 @@
 #include "platform/file_errors.h"
 #include "records/record_writer.h"
 
+#include <cerrno>
+
 namespace kitvane {
 
 namespace {
@@ -38,6 +40,8 @@ ProgramFiles::RemoveResult ProgramFiles::remove_all_files(const QString& info_fo
         return {removed, {}};
     if (Status removed = delete_file(last_profile_file(), fs); !removed)
         return {removed, {}};
+    if (const int error = fs.remove(deleted_list_file()); error != 0 && error != ENOENT)
+        return {Status::failure(describe_errno(QStringLiteral("delete"), deleted_list_file(), error)), {}};
     return {Status::success(),
             QStringLiteral("Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "
                            "manually in ") + info_folder_text};

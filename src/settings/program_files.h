@@ -12,11 +12,13 @@ namespace kitvane {
 
 inline const QString kInfoFolderFileName = QStringLiteral("KVSET.KVD");
 inline const QString kLastProfileFileName = QStringLiteral("KitvaneUSRD.Dat");
+inline const QString kDeletedListFileName = QStringLiteral("KitvaneDELD.Dat");
 // Stands where a profile path would be in the record written on a first run; names no file.
 inline const QString kFirstRunMarker = QStringLiteral("J");
 
-// The two small files kept in the program folder: KVSET.KVD holds the info folder text,
-// KitvaneUSRD.Dat the date and path of the last settings profile.
+// The small files kept in the program folder: KVSET.KVD holds the info folder text,
+// KitvaneUSRD.Dat the date and path of the last settings profile, and KitvaneDELD.Dat, once the
+// user has put an add-on on it, the deleted add-ons list.
 class ProgramFiles {
 public:
     // Files in the given folder; a first run offers that folder as the info folder.
@@ -34,6 +36,7 @@ public:
     const Clock& clock() const { return clock_; }
     QString info_folder_file() const { return folder_.file(kInfoFolderFileName); }
     QString last_profile_file() const { return folder_.file(kLastProfileFileName); }
+    QString deleted_list_file() const { return folder_.file(kDeletedListFileName); }
 
     // The info folder a first run proposes, ending with a separator.
     const QString& default_info_folder() const { return default_info_folder_; }
@@ -47,7 +50,8 @@ public:
         Status status;
         QString message;  // shown after both files were removed
     };
-    // Deletes both files; stops at the first that cannot be deleted.
+    // Deletes both files, then the deleted add-ons list where there is one; stops at the first
+    // that cannot be deleted.
     RemoveResult remove_all_files(const QString& info_folder_text, FileSystem& fs) const;
 
 private:

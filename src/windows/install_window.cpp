@@ -1,6 +1,6 @@
 #include "windows/install_window.h"
 
-#include "addons/install.h"
+#include "windows/already_tried.h"
 #include "windows/widgets/layout.h"
 
 #include <QDir>
@@ -24,10 +24,10 @@ QString InstallWindow::example_destination() {
     return QDir::homePath() + QStringLiteral("/MyGames/MyGame/Addons");
 }
 
-InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileSystem& fs, QWidget* parent)
+InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Workspace& workspace, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
-      fs_(fs) {
+      workspace_(workspace) {
     setObjectName(QStringLiteral("insaddon"));
     setWindowTitle(QStringLiteral("Install An Addon"));
     // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
@@ -80,8 +80,8 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, FileS
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, FileSystem& fs) {
-    InstallWindow window(destination, dialogs, fs, parent);
+int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace) {
+    InstallWindow window(destination, dialogs, workspace, parent);
     return window.exec();
 }
 
@@ -91,7 +91,9 @@ void InstallWindow::install_addon() {
     if (!chosen)
         return;
     const QString& file = *chosen;
-    const InstallResult result = install(file, QFileInfo(file).fileName(), destination_box_->text(), fs_);
+    if (!go_on_with(QFileInfo(file).fileName(), workspace_.deleted_addons(), dialogs_))
+        return;
+    const InstallResult result = workspace_.install(file, destination_box_->text());
     if (!result.status) {
         show_results({kInstallError});
         return;

@@ -1,5 +1,7 @@
 #include "windows/main_window.h"
 
+#include "windows/already_tried.h"
+#include "windows/list_drops.h"
 #include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/widgets/caption_text.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -82,6 +85,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     connect_info_pane();
     connect_handlers();
     set_accessible_names();
+    take_drops();
 
     // Made last, so that a search of this window's controls by name finds its own first.
     options_ = new OptionsWindow(settings_, workspace_.program_files(), dialogs_, this);
@@ -192,12 +196,8 @@ void MainWindow::connect_handlers() {
         else if (!disabled.selection().isEmpty())
             pane_list_ = &disabled;
     });
-    const auto delete_disabled = [this] {
-        delete_addon(&AddonFolders::delete_disabled, &AddonFolders::delete_disabled_for_good, QStringLiteral("disabled"));
-    };
-    const auto delete_active = [this] {
-        delete_addon(&AddonFolders::delete_active, &AddonFolders::delete_active_for_good, QStringLiteral("active"));
-    };
+    const auto delete_disabled = [this] { delete_addon(&Workspace::delete_disabled, QStringLiteral("disabled")); };
+    const auto delete_active = [this] { delete_addon(&Workspace::delete_active, QStringLiteral("active")); };
     connect(activate_button_, &QPushButton::clicked, this, &MainWindow::activate);
     connect(unactivate_button_, &QPushButton::clicked, this, &MainWindow::unactivate);
     connect(delete_disabled_button_, &QPushButton::clicked, this, delete_disabled);
@@ -326,21 +326,76 @@ void MainWindow::notes_typed() {
     typing_notes_ = false;
 }
 
-void MainWindow::activate() { report(workspace_.folders().activate(), QStringLiteral("disabled")); }
+void MainWindow::take_drops() {
+    for (FileListView* view : {disabled_list_, active_list_}) {
+        auto* drops = new ListDrops(view);
+        AddonList& target = view->list();
+        // Handled once the drop is over, so that no box opens while the other program waits.
+        connect(drops, &ListDrops::urls_dropped, this,
+                [this, &target](const QList<QUrl>& urls) { install_dropped(target, urls); }, Qt::QueuedConnection);
+        connect(drops, &ListDrops::name_dropped, this,
+                [this, &target](const QString& folder, const QString& name) { move_dropped(target, folder, name); },
+                Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::install_dropped(AddonList& target, const QList<QUrl>& urls) {
+    QStringList problems;
+    for (const QUrl& url : urls) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+        const QFileInfo file(path);
+        if (path.isEmpty() || !file.exists()) {
+            problems.push_back(QStringLiteral("%1 is not a file.").arg(path.isEmpty() ? url.toDisplayString() : path));
+            continue;
+        }
+        if (file.isDir()) {
+            problems.push_back(QStringLiteral("%1 is a folder: only files can be installed.").arg(path));
+            continue;
+        }
+        if (!file.isFile()) {
+            problems.push_back(QStringLiteral("%1 is not a file.").arg(path));
+            continue;
+        }
+        if (!go_on_with(file.fileName(), workspace_.deleted_addons(), dialogs_))
+            continue;
+        if (const InstallResult installed = workspace_.install(path, target.folder()); !installed.status)
+            problems.push_back(installed.status.message());
+    }
+    workspace_.disabled_list().refresh();
+    workspace_.active_list().refresh();
+    if (!problems.isEmpty())
+        dialogs_.error(this, QStringLiteral("Not everything dropped was installed.\n\n") + problems.join(QLatin1Char('\n')));
+}
+
+void MainWindow::move_dropped(AddonList& target, const QString& folder, const QString& name) {
+    const bool activating = &target == &workspace_.active_list();
+    AddonList& source = activating ? workspace_.disabled_list() : workspace_.active_list();
+    if (folder != source.folder() || !source.select(name))
+        return;  // the list has moved on since the drag began
+    if (activating)
+        activate();
+    else
+        unactivate();
+}
+
+void MainWindow::activate() {
+    if (!go_on_with(workspace_.disabled_list().selection(), workspace_.deleted_addons(), dialogs_))
+        return;
+    report(workspace_.activate(), QStringLiteral("disabled"));
+}
 
 void MainWindow::unactivate() { report(workspace_.folders().unactivate(), QStringLiteral("active")); }
 
-void MainWindow::delete_addon(Outcome (AddonFolders::*to_trash)(), Outcome (AddonFolders::*for_good)(),
-                              const QString& which) {
-    // The answer changes nothing: no list of deleted add-ons is kept.
-    (void)dialogs_.ask_yes_no(this, kDeleteWarningTitle, kDeleteWarningText);
-    Outcome outcome = (workspace_.folders().*to_trash)();
+void MainWindow::delete_addon(Outcome (Workspace::*operation)(bool remember, bool for_good), const QString& which) {
+    // Yes puts the add-on on the deleted add-ons list once it is deleted.
+    const bool remember = dialogs_.ask_yes_no(this, kDeleteWarningTitle, kDeleteWarningText);
+    Outcome outcome = (workspace_.*operation)(remember, false);
     if (outcome.kind == Outcome::Kind::TrashRefused) {
         // The add-on could not be had back from the trash: deleting it is the user's call.
         if (!dialogs_.ask_yes_no(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
                                                   .arg(outcome.name, outcome.reason)))
             return;  // No keeps it
-        outcome = (workspace_.folders().*for_good)();
+        outcome = (workspace_.*operation)(remember, true);
     }
     report(outcome, which);
 }

@@ -21,6 +21,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QUrl;
 
 namespace kitvane {
 
@@ -88,6 +89,7 @@ private:
     void set_tab_order();
     void connect_handlers();
     void connect_info_pane();
+    void take_drops();
     void bind_info_folder();
     void show_info_folder(const QString& text);
     void set_outer_height(int outer_twips);
@@ -103,7 +105,11 @@ private:
     // The handlers that report what the workspace did.
     void activate();
     void unactivate();
-    void delete_addon(Outcome (AddonFolders::*to_trash)(), Outcome (AddonFolders::*for_good)(), const QString& which);
+    void delete_addon(Outcome (Workspace::*operation)(bool remember, bool for_good), const QString& which);
+    // Drops on a list: files install into the list's folder; a name from the other list moves
+    // over as Activate or Unactivate would move it.
+    void install_dropped(AddonList& target, const QList<QUrl>& urls);
+    void move_dropped(AddonList& target, const QString& folder, const QString& name);
     void launch_game();
     void remove_all_files();
     void report(const Outcome& outcome, const QString& which);

@@ -16,7 +16,7 @@ void MainWindow::open_options() {
 }
 
 // "Install Addon": the install window, modal, its destination the active list's folder.
-void MainWindow::open_install() { InstallWindow::open(this, workspace_.active_list().folder(), dialogs_, workspace_.file_system()); }
+void MainWindow::open_install() { InstallWindow::open(this, workspace_.active_list().folder(), dialogs_, workspace_); }
 
 // "Whats New?": modal.
 void MainWindow::open_whats_new() { WhatsNewWindow::open(this); }

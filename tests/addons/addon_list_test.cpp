@@ -78,6 +78,8 @@ TEST(AddonListTest, StartsWithoutAFolder) {
     EXPECT_TRUE(list.folder().isEmpty());
     EXPECT_TRUE(list.names().isEmpty());
     EXPECT_TRUE(list.selection().isEmpty());
+    list.refresh();
+    EXPECT_EQ(list.names(), QStringList());
 }
 
 struct SeparatorCase {
@@ -268,6 +270,54 @@ TEST(AddonListTest, SortingAgreesWithTheComparisonOfTwoNames) {
     for (qsizetype i = 1; i < names.size(); ++i)
         EXPECT_TRUE(addon_name_less(names[i - 1], names[i])) << names[i - 1].toStdString() << " " << names[i].toStdString();
 }
+
+}  // namespace
+}  // namespace kitvane
+
+namespace kitvane {
+namespace {
+
+struct MovedHereCase {
+    std::string name;
+    bool arrived;  // a file of that name arrived, else it left
+    QString file;
+    QString selected;
+    bool keeps_selection;
+};
+
+class TakeAndPutTest : public ::testing::TestWithParam<MovedHereCase> {};
+
+// take and put show exactly what reading the folder again shows.
+TEST_P(TakeAndPutTest, ShowWhatARereadShows) {
+    const MovedHereCase& c = GetParam();
+    TempFolder dir;
+    for (const char* name : {"a.pak", "C.pak", "c.pak", "m map.pak", "Zed"})
+        dir.write(name, "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(dir.path()));
+    ASSERT_TRUE(list.select(c.selected));
+    if (c.arrived) {
+        dir.write(c.file, "x");
+        list.put(c.file);
+    } else {
+        ASSERT_TRUE(QFile::remove(dir.file(c.file)) || !dir.exists(c.file));
+        list.take(c.file);
+    }
+    EXPECT_EQ(list.names(), list_addon_files(dir.path()));
+    EXPECT_EQ(list.selection(), c.keeps_selection ? c.selected : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TakeAndPutTest,
+    ::testing::Values(MovedHereCase{"ArrivedBetweenNames", true, "b.pak", "a.pak", true},
+                      MovedHereCase{"ArrivedEqualButForCase", true, "A.pak", "a.pak", true},
+                      MovedHereCase{"ArrivedFirst", true, "0.pak", "Zed", true},
+                      MovedHereCase{"ArrivedLast", true, "zz", "Zed", true},
+                      MovedHereCase{"ArrivedAlreadyListed", true, "C.pak", "C.pak", true},
+                      MovedHereCase{"LeftSelected", false, "c.pak", "c.pak", false},
+                      MovedHereCase{"LeftAnother", false, "C.pak", "c.pak", true},
+                      MovedHereCase{"LeftNotListed", false, "gone.pak", "Zed", true}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kitvane

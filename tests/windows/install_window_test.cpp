@@ -2,6 +2,7 @@
 #include "support/temp_folder.h"
 #include "windows/install_window.h"
 #include "support/fake_dialogs.h"
+#include "support/fake_starter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -50,10 +51,15 @@ private:
     std::unique_ptr<TempFolder> dir;
     std::unique_ptr<FakeDialogs> fake;
     SystemFileSystem fs;
+    FixedClock clock{QDate(2024, 3, 9)};
+    std::unique_ptr<ProgramFiles> files;
+    Settings settings;
+    test::FakeStarter starter;
+    std::unique_ptr<Workspace> workspace;
     QString downloads, maps;
 
     std::unique_ptr<InstallWindow> make(const QString& destination) {
-        return std::make_unique<InstallWindow>(destination, *fake, fs);
+        return std::make_unique<InstallWindow>(destination, *fake, *workspace);
     }
     QString download(const QString& name, const QByteArray& bytes = "addon bytes") {
         const QString path = downloads + QLatin1Char('/') + name;
@@ -67,6 +73,8 @@ private Q_SLOTS:
         fake = std::make_unique<FakeDialogs>();
         downloads = dir->make_folder(QStringLiteral("Down"));
         maps = dir->make_folder(QStringLiteral("Games/Maps"));
+        files = std::make_unique<ProgramFiles>(ProgramFolder(dir->make_folder(QStringLiteral("program"))), clock);
+        workspace = std::make_unique<Workspace>(settings, *files, starter, fs);
     }
     void cleanup() { QVERIFY2(fake->all_answered(), qPrintable(fake->unexpected.join(QLatin1Char('\n')))); }
 
@@ -253,7 +261,7 @@ private Q_SLOTS:
             QCOMPARE(window->results()->count(), 2);
             QTest::mouseClick(window->findChild<QPushButton*>("Command2"), Qt::LeftButton);
         });
-        QCOMPARE(InstallWindow::open(nullptr, maps, *fake, fs), int(QDialog::Rejected));
+        QCOMPARE(InstallWindow::open(nullptr, maps, *fake, *workspace), int(QDialog::Rejected));
         QVERIFY(first.isNull());
 
         QStringList second_items;
@@ -261,8 +269,39 @@ private Q_SLOTS:
             second_items = items(window->results());
             window->close();  // the close box does the same
         });
-        QCOMPARE(InstallWindow::open(nullptr, maps, *fake, fs), int(QDialog::Rejected));
+        QCOMPARE(InstallWindow::open(nullptr, maps, *fake, *workspace), int(QDialog::Rejected));
         QCOMPARE(second_items, QStringList{kNothingYet});
+    }
+
+    void an_addon_on_the_deleted_list_asks_before_it_installs_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes installs and takes it off the list") << true;
+        QTest::newRow("no changes nothing") << false;
+    }
+    void an_addon_on_the_deleted_list_asks_before_it_installs() {
+        QFETCH(bool, yes);
+        QVERIFY(workspace->deleted_addons().add(QStringLiteral("x.zip")));
+        QVERIFY(workspace->deleted_addons().add(QStringLiteral("other.zip")));
+        const QByteArray list = TempFolder::read_file(files->deleted_list_file());
+        const QString source = download(QStringLiteral("x.zip"));
+        const auto window = make(maps);
+        fake->expect_open_file(source);
+        fake->expect_yes_no(yes);
+        window->install_addon();
+
+        QCOMPARE(fake->shown.constLast().title, QStringLiteral("Kitvane"));
+        QCOMPARE(fake->shown.constLast().text,
+                 QStringLiteral("You have already tried this addon (deleted %1). Go on?")
+                     .arg(QLocale::system().toString(QDate(2024, 3, 9), QLocale::ShortFormat)));
+        QCOMPARE(QFileInfo::exists(maps + "/x.zip"), yes);
+        QCOMPARE(QFileInfo::exists(source), !yes);
+        QCOMPARE(items(window->results()).size(), yes ? 2 : 1);
+        if (yes) {
+            QCOMPARE(TempFolder::read_file(files->deleted_list_file()), QByteArray("\"other.zip\",#2024-03-09#\r\n"));
+        } else {
+            QCOMPARE(items(window->results()), QStringList{kNothingYet});
+            QCOMPARE(TempFolder::read_file(files->deleted_list_file()), list);
+        }
     }
 
     void escape_and_enter_press_no_button() {

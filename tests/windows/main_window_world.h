@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +51,18 @@ struct MainWindowWorld {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.constFirst()).center());
     }
 };
+
+// Drags `data` over the list view and drops it there, as a file manager or the other list would;
+// returns whether the list took the drop. The window handles a drop once it is over.
+inline bool drop_on(QAbstractItemView* list, const QMimeData& data) {
+    QWidget* target = list->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
 
 // Presses "Close" of the modal window that opens next (the welcome window), from the event loop
 // that window runs. Gives up after a few seconds, so a window that never comes cannot hang a test.

@@ -126,8 +126,8 @@ private Q_SLOTS:
         QCOMPARE(destination, folder("sounds"));
         QCOMPARE(results.value(0), " Copied " + source + " succesfuly to " + folder("sounds") + "/new.wav");
         QVERIFY(QFileInfo::exists(folder("sounds") + "/new.wav"));
-        // the main window's lists are not refreshed by an install
-        QCOMPARE(window()->active_list().names(), QStringList{"boom.wav"});
+        // the main window's list follows its folder: the file installed comes in
+        QTRY_COMPARE(window()->active_list().names(), (QStringList{"boom.wav", "new.wav"}));
     }
 };
 

@@ -2,18 +2,37 @@
 
 #include "platform/path_bytes.h"
 
+#include <QMimeData>
+
 #include <algorithm>
 
 namespace kitvane {
 
+namespace {
+
+const QString kDraggedMimeType = QStringLiteral("application/x-kitvane-addon");
+
+}  // namespace
+
 AddonListModel::AddonListModel(const AddonList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list), names_(list.names()) {
+    connect(&list_, &AddonList::about_to_change, this, &AddonListModel::release);
     connect(&list_, &AddonList::changed, this, &AddonListModel::reload);
 }
 
-void AddonListModel::reload() {
+void AddonListModel::release() {
+    if (resetting_)
+        return;
     beginResetModel();
+    resetting_ = true;
+    names_ = QStringList();
+}
+
+void AddonListModel::reload() {
+    if (!resetting_)
+        beginResetModel();
     names_ = list_.names();
+    resetting_ = false;
     endResetModel();
 }
 
@@ -37,6 +56,35 @@ int AddonListModel::row_of(const QString& name) const {
 
 QString AddonListModel::name_at(int row) const {
     return row >= 0 && row < names_.size() ? names_[row] : QString();
+}
+
+}  // namespace kitvane
+
+namespace kitvane {
+
+Qt::ItemFlags AddonListModel::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList AddonListModel::mimeTypes() const { return {kDraggedMimeType}; }
+
+QMimeData* AddonListModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* data = new QMimeData;
+    data->setData(kDraggedMimeType, list_.folder().toUtf8() + '\0' + name_at(indexes.constFirst().row()).toUtf8());
+    return data;
+}
+
+std::optional<AddonListModel::Dragged> AddonListModel::dragged(const QMimeData* data) {
+    if (!data || !data->hasFormat(kDraggedMimeType))
+        return std::nullopt;
+    const QByteArray bytes = data->data(kDraggedMimeType);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero < 0)
+        return std::nullopt;
+    return Dragged{QString::fromUtf8(bytes.first(zero)), QString::fromUtf8(bytes.sliced(zero + 1))};
 }
 
 }  // namespace kitvane

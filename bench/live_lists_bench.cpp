@@ -1,0 +1,198 @@
+// The lists while they follow the disk, each figure a ratio against a baseline measured in the
+// same run:
+// - an Activate (from the call to both lists and their views' models updated) with 100,000
+//   files in each folder, against the same Activate with ten files in each;
+// - a file created by another program in a watched folder of 100,000 files, from the write to
+//   the list view's model showing it, against one bare listing and sort of that folder.
+#include "addons/workspace.h"
+#include "platform/clock.h"
+#include "platform/program_folder.h"
+#include "ratio.h"
+#include "settings/profile.h"
+#include "windows/widgets/file_list_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLarge = 100'000;
+constexpr int kSmall = 10;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void make_files(const QString& folder, int n, const QString& prefix) {
+    const QByteArray base = QFile::encodeName(folder);
+    for (int i = 0; i < n; ++i) {
+        const std::string path = base.toStdString() + "/" + prefix.toStdString() + std::to_string(i) + ".pak";
+        ::close(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+}
+
+// Runs the event loop until `done` holds or a few seconds have passed.
+template <class Done>
+bool run_until(Done done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 10'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+class NoStarter final : public kitvane::ProgramStarter {
+public:
+    kitvane::Status start(const QString&, const QStringList&, kitvane::WindowStyle) override {
+        return kitvane::Status::success();
+    }
+};
+
+// A workspace on a disabled and an active folder of `n` files each, both shown in list views.
+struct World {
+    explicit World(int n) {
+        disabled = dir.filePath(QStringLiteral("off"));
+        active = dir.filePath(QStringLiteral("maps"));
+        QDir().mkpath(disabled);
+        QDir().mkpath(active);
+        make_files(disabled, n, QStringLiteral("off"));
+        make_files(active, n, QStringLiteral("on"));
+        make_files(disabled, 1, QStringLiteral("moved"));
+        settings.set(kitvane::SettingsField::Type1Folder, active);
+        settings.set(kitvane::SettingsField::DisabledPath, disabled);
+        workspace.show_type(1);
+        for (kitvane::FileListView* view : {&disabled_view, &active_view}) {
+            view->resize(217, 305);
+            view->show();
+        }
+        QCoreApplication::processEvents();
+    }
+    bool idle() { return workspace.folder_watcher().idle(); }
+
+    QTemporaryDir dir;
+    QString disabled, active;
+    kitvane::FixedClock clock{QDate(2026, 12, 13)};
+    kitvane::ProgramFiles files{kitvane::ProgramFolder(dir.path()), clock};
+    kitvane::Settings settings;
+    NoStarter starter;
+    kitvane::SystemFileSystem fs;
+    kitvane::Workspace workspace{settings, files, starter, fs};
+    kitvane::FileListView disabled_view{workspace.disabled_list()};
+    kitvane::FileListView active_view{workspace.active_list()};
+};
+
+// Activates "moved0.pak" and times it until both lists and both views' models are updated;
+// then moves it back and lets the watcher catch up, untimed.
+double activate_once(World& world, benchmark::State& state) {
+    kitvane::AddonList& disabled = world.workspace.disabled_list();
+    if (!disabled.select(QStringLiteral("moved0.pak"))) {
+        state.SkipWithError("nothing to activate");
+        return 0;
+    }
+    const auto start = Clock::now();
+    const kitvane::Outcome activated = world.workspace.activate();
+    const double took = seconds(Clock::now() - start);
+    if (!activated || world.active_view.names().row_of(QStringLiteral("moved0.pak")) < 0) {
+        state.SkipWithError("the activate failed");
+        return took;
+    }
+    (void)world.workspace.active_list().select(QStringLiteral("moved0.pak"));
+    (void)world.workspace.folders().unactivate();
+    run_until([&] { return world.idle(); });
+    QCoreApplication::processEvents();
+    run_until([&] { return world.idle(); });
+    return took;
+}
+
+void BM_ActivateLargeFoldersAgainstSmall(benchmark::State& state) {
+    World small(kSmall);
+    World large(kLarge);
+    double small_s = 0;
+    double large_s = 0;
+    for (auto _ : state) {
+        small_s += activate_once(small, state);
+        const double round = activate_once(large, state);
+        large_s += round;
+        state.SetIterationTime(round);
+    }
+    kitvane::bench::report_ratio(state, {"ten_files_ms", small_s}, {"100k_files_ms", large_s}, 1000);
+}
+BENCHMARK(BM_ActivateLargeFoldersAgainstSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The visible regular files of the folder, sorted without regard to case by the C library.
+std::size_t bare_listing(const QByteArray& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+    benchmark::DoNotOptimize(names);
+    return names.size();
+}
+
+void BM_OutsideFileShowsInALargeFolder(benchmark::State& state) {
+    World world(kLarge);
+    const QByteArray folder = QFile::encodeName(world.active);
+    const QByteArray extra = QFile::encodeName(world.active + QStringLiteral("/Arrived outside.pak"));
+    kitvane::AddonListModel& model = world.active_view.names();
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bare_listing(folder);
+        baseline += seconds(Clock::now() - t0);
+
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        const auto t1 = Clock::now();
+        ::close(::open(extra.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        const bool shown = run_until([&] { return !reset.isEmpty(); });
+        const double took = seconds(Clock::now() - t1);
+        if (!shown || model.row_of(QStringLiteral("Arrived outside.pak")) < 0) {
+            state.SkipWithError("the file did not show");
+            break;
+        }
+        measured += took;
+        state.SetIterationTime(took);
+
+        ::unlink(extra.constData());
+        run_until([&] { return model.row_of(QStringLiteral("Arrived outside.pak")) < 0 && world.idle(); });
+    }
+    kitvane::bench::report_ratio(state, {"bare_listing_ms", baseline}, {"write_to_model_ms", measured}, 1000);
+}
+BENCHMARK(BM_OutsideFileShowsInALargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,169 @@
+// Start-up to the first shown window, on a real X display (run it under xvfb-run): from just
+// before the program is started to the X server mapping its first top-level window, for
+// kitvane on a normal start and for an empty Qt Widgets window built beside this benchmark.
+// Each figure is a ratio measured in the same run:
+// - small folders: kitvane against the empty window;
+// - 100,000 files in the type 1 folder: kitvane against the empty window plus one bare listing
+//   and sort of that folder.
+// Usage: startup_bench <kitvane binary> <empty window binary> [benchmark flags]
+#include "ratio.h"
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string kitvane_binary;
+std::string empty_binary;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Starts `program` with its own folder as home and waits until the X server maps a top-level
+// window; returns the time taken, or a negative number when no window came within 30 s.
+double time_to_first_window(const std::string& program, const std::string& home) {
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    // The server may still be busy closing the last program's connection: try again a little.
+    for (int tries = 0; xcb_connection_has_error(x) && tries < 50; ++tries) {
+        xcb_disconnect(x);
+        ::usleep(20'000);
+        x = xcb_connect(nullptr, nullptr);
+    }
+    if (const int error = xcb_connection_has_error(x); error != 0) {
+        std::fprintf(stderr, "cannot connect to the X display (%d)\n", error);
+        xcb_disconnect(x);
+        return -1;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
+    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+
+    const auto start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    double took = -1;
+    const int fd = xcb_get_file_descriptor(x);
+    while (seconds(Clock::now() - start) < 30) {
+        xcb_generic_event_t* event = xcb_poll_for_event(x);
+        if (!event) {
+            pollfd wait{fd, POLLIN, 0};
+            ::poll(&wait, 1, 100);
+            continue;
+        }
+        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        free(event);
+        if (mapped) {
+            took = seconds(Clock::now() - start);
+            break;
+        }
+    }
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    xcb_disconnect(x);
+    return took;
+}
+
+void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A program folder holding a copy of kitvane and a normal start on a profile whose type 1
+// folder holds `files` files.
+struct ProgramFolder {
+    explicit ProgramFolder(int files) {
+        char pattern[] = "/tmp/kitvane-startup-XXXXXX";
+        root = ::mkdtemp(pattern);
+        fs::create_directories(root / "maps");
+        fs::create_directories(root / "off");
+        fs::create_directories(root / "info");
+        fs::copy_file(kitvane_binary, root / "kitvane");
+        fs::permissions(root / "kitvane", fs::perms::owner_all);
+        for (int i = 0; i < files; ++i)
+            ::close(::open((root / "maps" / ("addon" + std::to_string(i) + ".pak")).c_str(),
+                           O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        write_file(root / "last.KVF", "\"/bin/true\"\r\n\"" + (root / "off").string() + "\"\r\n\"Game\"\r\n\"Maps\",\"" +
+                                          (root / "maps").string() + "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
+        write_file(root / "KitvaneUSRD.Dat", "#2026-01-01#,\"" + (root / "last.KVF").string() + "\"\r\n");
+        write_file(root / "KVSET.KVD", "\"" + (root / "info").string() + "/\"\r\n");
+    }
+    ~ProgramFolder() { fs::remove_all(root); }
+    fs::path root;
+};
+
+double bare_listing(const fs::path& folder) {
+    const auto start = Clock::now();
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
+            names.emplace_back(entry->d_name);
+    }
+    if (dir)
+        ::closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
+    benchmark::DoNotOptimize(names);
+    return seconds(Clock::now() - start);
+}
+
+void BM_StartUp(benchmark::State& state) {
+    const int files = int(state.range(0));
+    ProgramFolder program(files);
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        const double empty = time_to_first_window(empty_binary, program.root.string());
+        const double listing = files > 0 ? bare_listing(program.root / "maps") : 0;
+        const double kitvane = time_to_first_window((program.root / "kitvane").string(), program.root.string());
+        if (empty < 0 || kitvane < 0) {
+            state.SkipWithError("no window was mapped");
+            break;
+        }
+        baseline += empty + listing;
+        measured += kitvane;
+        state.SetIterationTime(kitvane);
+    }
+    kitvane::bench::report_ratio(state, {"empty_window_ms", baseline}, {"kitvane_ms", measured}, 1000);
+}
+BENCHMARK(BM_StartUp)->Arg(10)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <kitvane binary> <empty window binary> [benchmark flags]\n", argv[0]);
+        return 2;
+    }
+    kitvane_binary = fs::absolute(argv[1]).string();
+    empty_binary = fs::absolute(argv[2]).string();
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,146 @@
+#include "addons/folder_watcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace kitvane {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The folder as one absolute text, the way the watcher names it back.
+QString absolute_folder(const QString& folder) {
+    return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// The folder holding `folder`, or nothing for the root.
+QString parent_of(const QString& folder) {
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || folder == QLatin1String("/"))
+        return {};
+    return slash == 0 ? QStringLiteral("/") : folder.left(slash);
+}
+
+// The nearest folder above `folder` that exists.
+QString existing_ancestor(const QString& folder) {
+    QString ancestor = parent_of(folder);
+    while (!ancestor.isEmpty() && !QFileInfo(ancestor).isDir())
+        ancestor = parent_of(ancestor);
+    return ancestor;
+}
+
+bool is_folder(const FileState& state) { return state.exists && state.is_dir; }
+
+}  // namespace
+
+FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* parent) : QObject(parent) {
+    watches_[0].list = &active;
+    watches_[1].list = &disabled;
+    for (Watch& watch : watches_) {
+        watch.timer.setSingleShot(true);
+        connect(&watch.timer, &QTimer::timeout, this, [this, &watch] { timed_out(watch); });
+        connect(watch.list, &AddonList::changed, this, &FolderWatcher::follow);
+    }
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folder_changed);
+}
+
+bool FolderWatcher::idle() const {
+    return std::none_of(watches_.cbegin(), watches_.cend(),
+                        [](const Watch& watch) { return watch.pending || watch.timer.isActive(); });
+}
+
+void FolderWatcher::follow() {
+    QStringList wanted;
+    QStringList replaced;
+    std::array<bool, 2> came_back{};
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        Watch& watch = watches_[i];
+        const QString folder = absolute_folder(watch.list->folder());
+        const FileState now = folder.isEmpty() ? FileState{} : state_of(folder);
+        const bool present = is_folder(now);
+        if (folder != watch.folder) {
+            // Another folder: the list has just read it.
+            watch.pending = false;
+            watch.timer.stop();
+        } else if (present && !now.same_file_as(watch.state)) {
+            // The folder came back, or another folder now stands at its place.
+            came_back[i] = true;
+            if (watch.state.exists)
+                replaced.push_back(folder);
+        }
+        watch.folder = folder;
+        watch.state = present ? now : FileState{};
+        if (folder.isEmpty())
+            continue;
+        if (present)
+            wanted.push_back(folder);
+        if (const QString above = present ? parent_of(folder) : existing_ancestor(folder); !above.isEmpty())
+            wanted.push_back(above);
+    }
+    wanted.removeDuplicates();
+
+    // A watch follows the folder it was put on, wherever it went: a folder renamed away, or
+    // replaced, is watched anew at its place.
+    QStringList stale = replaced;
+    for (const QString& path : watcher_.directories()) {
+        if (!wanted.contains(path))
+            stale.push_back(path);
+    }
+    if (!stale.isEmpty())
+        watcher_.removePaths(stale);
+    QStringList added;
+    const QStringList watched = watcher_.directories();
+    for (const QString& path : wanted) {
+        if (!watched.contains(path))
+            added.push_back(path);
+    }
+    if (!added.isEmpty())
+        watcher_.addPaths(added);
+
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        Watch& watch = watches_[i];
+        if (came_back[i]) {
+            schedule(watch);
+        } else if (!watch.folder.isEmpty() && !watch.state.exists && QFileInfo(watch.folder).isDir()) {
+            // It came back before the folder above it was watched: look again.
+            follow();
+            return;
+        }
+    }
+}
+
+void FolderWatcher::folder_changed(const QString& path) {
+    // Whatever changed, the shown folders may have gone or come back.
+    follow();
+    for (Watch& watch : watches_) {
+        if (watch.folder == path && watch.state.exists)
+            schedule(watch);
+    }
+}
+
+void FolderWatcher::schedule(Watch& watch) {
+    watch.pending = true;
+    if (!watch.timer.isActive())
+        watch.timer.start(0);
+}
+
+void FolderWatcher::timed_out(Watch& watch) {
+    if (!watch.pending)
+        return;  // the cool-down ended without a change
+    watch.pending = false;
+    if (!watch.state.exists || !state_of(watch.folder).same_file_as(watch.state)) {
+        follow();  // the folder has gone: the list stays as it was
+        return;
+    }
+    QElapsedTimer took;
+    took.start();
+    watch.list->refresh();
+    watch.cost = milliseconds(took.elapsed());
+    Q_EMIT refreshed(watch.list);
+    watch.timer.start(std::max(interval_, 4 * watch.cost));
+}
+
+}  // namespace kitvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "addons/addon_list.h"
+#include "platform/file_system.h"
+
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+
+namespace kitvane {
+
+// Keeps the two add-on lists in step with their folders while other programs change them:
+// a file created, removed or renamed there shows in the list without a click.
+//
+// Changes come in bursts (a download written in many steps, an unpack of a thousand files), so
+// refreshes are paced per list. The first change after a quiet spell refreshes the list on the
+// next pass of the event loop; while changes keep coming the list is refreshed at most once per
+// cool-down, and once more after the last change. The cool-down is the longer of interval()
+// and four times what the list's last refresh took, so a large folder that keeps changing
+// costs at most a fifth of the time. A burst lasting T therefore costs at most
+// 2 + T / interval() refreshes of each list; a quiet folder costs none, and nothing polls.
+//
+// A shown folder that is removed or renamed leaves its list as it was; the parent folder is
+// watched too, so the folder is listed again as soon as it comes back.
+class FolderWatcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDefaultInterval{100};
+
+    FolderWatcher(AddonList& active, AddonList& disabled, QObject* parent = nullptr);
+
+    // Watches the folders the lists show now. Called whenever a list may show another folder;
+    // a list that changes its names calls it too.
+    void follow();
+
+    std::chrono::milliseconds interval() const { return interval_; }
+    void set_interval(std::chrono::milliseconds interval) { interval_ = interval; }
+
+    // The folders watched: the shown folders that exist and the folders holding them.
+    QStringList watched() const { return watcher_.directories(); }
+    // No refresh is due or cooling down.
+    bool idle() const;
+
+Q_SIGNALS:
+    // The watcher refreshed `list` after a change on disk.
+    void refreshed(kitvane::AddonList* list);
+
+private:
+    struct Watch {
+        AddonList* list = nullptr;
+        QString folder;    // the folder `state` belongs to
+        FileState state;   // that folder when last looked at; exists is false while it is missing
+        QTimer timer;      // the next refresh, or the cool-down after the last one
+        bool pending = false;
+        std::chrono::milliseconds cost{0};  // what the last refresh took
+    };
+
+    void folder_changed(const QString& path);
+    void schedule(Watch& watch);
+    void timed_out(Watch& watch);
+
+    QFileSystemWatcher watcher_;
+    std::array<Watch, 2> watches_;
+    std::chrono::milliseconds interval_ = kDefaultInterval;
+};
+
+}  // namespace kitvane

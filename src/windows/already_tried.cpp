@@ -1,0 +1,19 @@
+#include "windows/already_tried.h"
+
+#include "windows/app_info.h"
+
+#include <QLocale>
+
+namespace kitvane {
+
+QString already_tried_question(QDate deleted) {
+    return QStringLiteral("You have already tried this addon (deleted %1). Go on?")
+        .arg(QLocale::system().toString(deleted, QLocale::ShortFormat));
+}
+
+bool go_on_with(const QString& name, const DeletedAddons& deleted, MessageBoxes& boxes) {
+    const std::optional<QDate> when = deleted.deleted_on(name);
+    return !when || boxes.ask_yes_no(app_title(), already_tried_question(*when));
+}
+
+}  // namespace kitvane

@@ -1,0 +1,280 @@
+// The workspace's lists following their folders on real temporary folders, with Qt's event loop
+// running and no window: changes made by other programs, bursts, idle time, our own moves, a
+// watched folder that goes away, and the shown add-on vanishing.
+#include "addons/workspace.h"
+#include "records/open_files.h"
+#include "settings/profile.h"
+#include "support/case_name.h"
+#include "support/fake_starter.h"
+#include "support/print_qt.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kitvane {
+namespace {
+
+using test::TempFolder;
+
+// Long enough for the watcher to have acted on anything that happened before it.
+constexpr int kSettleMs = 5000;
+
+class FolderWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        disabled_folder = dir.make_folder("off");
+        active_folder = dir.make_folder("maps");
+        info_folder = dir.make_folder("info") + "/";
+        TempFolder::write_file(disabled_folder + "/d1.pak", "d");
+        TempFolder::write_file(active_folder + "/a1.pak", "a");
+        Settings saved;
+        saved.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
+        ASSERT_TRUE(write_profile(saved, dir.file("last.KVF")));
+        ASSERT_TRUE(files.write_last_profile(dir.file("last.KVF")));
+        ASSERT_TRUE(files.write_info_folder(info_folder));
+        ASSERT_FALSE(workspace.start_up().first_run);
+        workspace.show_type(1);
+        ASSERT_EQ(workspace.active_list().folder(), active_folder);
+        ASSERT_EQ(workspace.disabled_list().folder(), disabled_folder);
+    }
+    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+
+    AddonList& list_of(const QString& folder) {
+        return folder == active_folder ? workspace.active_list() : workspace.disabled_list();
+    }
+    // Refreshes the watcher made of `list` since the spy was made.
+    static int refreshes_of(const QSignalSpy& spy, const AddonList& list) {
+        int n = 0;
+        for (const QList<QVariant>& call : spy)
+            n += call.at(0).value<AddonList*>() == &list ? 1 : 0;
+        return n;
+    }
+    // Waits until the list shows `names` (in the list's order) and the watcher has nothing left
+    // to do.
+    bool settles_on(const AddonList& list, QStringList names) {
+        sort_addon_names(names);
+        return QTest::qWaitFor([&] { return list.names() == names && watcher().idle(); }, kSettleMs);
+    }
+    bool settles() {
+        return QTest::qWaitFor([&] { return watcher().idle(); }, kSettleMs);
+    }
+    FolderWatcher& watcher() { return workspace.folder_watcher(); }
+
+    TempFolder dir;
+    QString disabled_folder, active_folder, info_folder;
+    FixedClock clock{QDate(2026, 12, 13)};
+    ProgramFiles files{ProgramFolder(dir.path()), clock};
+    Settings settings;
+    test::FakeStarter starter;
+    SystemFileSystem fs;
+    Workspace workspace{settings, files, starter, fs};
+};
+
+enum class Change { Create, Remove, Rename };
+
+struct OutsideCase {
+    std::string name;
+    Change change;
+    bool active;  // in the active folder, else in the disabled folder
+};
+
+class OutsideChangeTest : public FolderWatcherTest, public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(OutsideChangeTest, ShowsInTheListWithoutAClickAndKeepsTheSelection) {
+    const QString folder = GetParam().active ? active_folder : disabled_folder;
+    AddonList& list = list_of(folder);
+    const QString kept = GetParam().active ? "a1.pak" : "d1.pak";
+    TempFolder::write_file(folder + "/b.pak", "b");
+    ASSERT_TRUE(settles_on(list, QStringList({kept, "b.pak"})));
+    ASSERT_TRUE(list.select(kept));
+    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+
+    QStringList expected;
+    switch (GetParam().change) {
+    case Change::Create:
+        TempFolder::write_file(folder + "/C.pak", "c");
+        expected = {kept, "b.pak", "C.pak"};
+        break;
+    case Change::Remove:
+        ASSERT_TRUE(QFile::remove(folder + "/b.pak"));
+        expected = {kept};
+        break;
+    case Change::Rename:
+        ASSERT_TRUE(QFile::rename(folder + "/b.pak", folder + "/0.pak"));
+        expected = {"0.pak", kept};
+        break;
+    }
+
+    ASSERT_TRUE(settles_on(list, expected)) << list.names().join(' ').toStdString();
+    EXPECT_EQ(list.selection(), kept);
+    EXPECT_EQ(refreshes_of(refreshed, list), 1);
+    EXPECT_EQ(list.names(), list_addon_files(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OutsideChangeTest,
+                         ::testing::Values(OutsideCase{"CreateActive", Change::Create, true},
+                                           OutsideCase{"CreateDisabled", Change::Create, false},
+                                           OutsideCase{"RemoveActive", Change::Remove, true},
+                                           OutsideCase{"RemoveDisabled", Change::Remove, false},
+                                           OutsideCase{"RenameActive", Change::Rename, true},
+                                           OutsideCase{"RenameDisabled", Change::Rename, false}),
+                         test::CaseName());
+
+TEST_F(FolderWatcherTest, ABurstOfAThousandFilesCostsTheRefreshesThePacingAllows) {
+    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    constexpr int kFiles = 1000;
+    constexpr int kPerStep = 20;
+    // The files come in steps with the event loop running between them, as an unpacker's
+    // writes would, so the watcher hears of the folder changing many times.
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 0; i < kFiles; ++i) {
+        TempFolder::write_file(disabled_folder + QStringLiteral("/unpacked%1.pak").arg(i, 4, 10, QLatin1Char('0')), "u");
+        if (i % kPerStep == kPerStep - 1)
+            QCoreApplication::processEvents();
+    }
+    const double lasted_ms = double(burst.elapsed());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.disabled_list().names().size() == kFiles + 1; }, kSettleMs));
+    ASSERT_TRUE(settles());
+    const int refreshes = refreshes_of(refreshed, workspace.disabled_list());
+    // At most one refresh at the first change, one per interval while changes keep coming, and
+    // one after the last.
+    const int bound = 2 + int(std::ceil(lasted_ms / double(watcher().interval().count())));
+    EXPECT_GE(refreshes, 1);
+    EXPECT_LE(refreshes, bound) << "the burst lasted " << lasted_ms << " ms";
+    EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 0);
+    EXPECT_EQ(workspace.disabled_list().names(), list_addon_files(disabled_folder));
+}
+
+TEST_F(FolderWatcherTest, AnIdleProgramRefreshesNothing) {
+    TempFolder::write_file(active_folder + "/b.pak", "b");
+    ASSERT_TRUE(settles_on(workspace.active_list(), QStringList({"a1.pak", "b.pak"})));
+    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    QTest::qWait(int(5 * watcher().interval().count()));
+    EXPECT_EQ(refreshed.size(), 0);
+    EXPECT_TRUE(watcher().idle());
+}
+
+struct MoveCase {
+    std::string name;
+    bool activate;  // else unactivate
+};
+
+class OwnMoveTest : public FolderWatcherTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(OwnMoveTest, CostsOneRefreshOfEachListAndShowsWhatARereadShows) {
+    for (const char* name : {"B.pak", "c.pak", "Z.pak"}) {
+        TempFolder::write_file(disabled_folder + "/" + name, "x");
+        TempFolder::write_file(active_folder + "/" + name, "x");
+    }
+    ASSERT_TRUE(settles_on(workspace.active_list(), list_addon_files(active_folder)));
+    ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
+    const bool activate = GetParam().activate;
+    AddonList& from = activate ? workspace.disabled_list() : workspace.active_list();
+    ASSERT_TRUE(from.select("c.pak"));
+    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+
+    const Outcome moved = activate ? workspace.activate() : workspace.folders().unactivate();
+    ASSERT_TRUE(moved) << moved.status.message().toStdString();
+    EXPECT_EQ(workspace.active_list().names(), list_addon_files(active_folder));
+    EXPECT_EQ(workspace.disabled_list().names(), list_addon_files(disabled_folder));
+
+    QTest::qWait(int(3 * watcher().interval().count()));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 1);
+    EXPECT_EQ(refreshes_of(refreshed, workspace.disabled_list()), 1);
+    EXPECT_EQ(workspace.active_list().names(), list_addon_files(active_folder));
+    EXPECT_EQ(workspace.disabled_list().names(), list_addon_files(disabled_folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, OwnMoveTest,
+                         ::testing::Values(MoveCase{"Activate", true}, MoveCase{"Unactivate", false}),
+                         test::CaseName());
+
+struct GoneCase {
+    std::string name;
+    bool rename;  // the folder is renamed away and back, else removed and made again
+};
+
+class WatchedFolderGoneTest : public FolderWatcherTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(WatchedFolderGoneTest, LeavesTheListAsItWasAndFollowsTheFolderWhenItComesBack) {
+    const QStringList before = workspace.disabled_list().names();
+    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    const QString away = dir.file("off-renamed");
+    if (GetParam().rename)
+        ASSERT_TRUE(QDir().rename(disabled_folder, away));
+    else
+        ASSERT_TRUE(QDir(disabled_folder).removeRecursively());
+    QTest::qWait(int(3 * watcher().interval().count()));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(workspace.disabled_list().names(), before);
+    EXPECT_EQ(workspace.disabled_list().folder(), disabled_folder);
+    EXPECT_EQ(refreshes_of(refreshed, workspace.disabled_list()), 0);
+    if (GetParam().rename) {
+        // Changes in the folder now elsewhere are not this list's.
+        TempFolder::write_file(away + "/elsewhere.pak", "e");
+        QTest::qWait(int(3 * watcher().interval().count()));
+        EXPECT_EQ(workspace.disabled_list().names(), before);
+    }
+
+    if (GetParam().rename) {
+        ASSERT_TRUE(QDir().rename(away, disabled_folder));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(disabled_folder));
+        TempFolder::write_file(disabled_folder + "/back.pak", "b");
+    }
+    ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
+    EXPECT_FALSE(workspace.disabled_list().names().isEmpty());
+
+    // And it is watched again.
+    TempFolder::write_file(disabled_folder + "/later.pak", "l");
+    ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
+    EXPECT_TRUE(workspace.disabled_list().names().contains("later.pak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WatchedFolderGoneTest,
+                         ::testing::Values(GoneCase{"Removed", false}, GoneCase{"Renamed", true}),
+                         test::CaseName());
+
+TEST_F(FolderWatcherTest, AFolderShownAgainAfterItCameBackIsWatchedAgain) {
+    ASSERT_TRUE(QDir(active_folder).removeRecursively());
+    ASSERT_TRUE(settles());
+    ASSERT_TRUE(QDir().mkpath(active_folder));
+    workspace.show_type(1);
+    TempFolder::write_file(active_folder + "/new.pak", "n");
+    ASSERT_TRUE(settles_on(workspace.active_list(), QStringList({"new.pak"})));
+}
+
+TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUntilTheUserChangesIt) {
+    ASSERT_TRUE(workspace.active_list().select("a1.pak"));
+    workspace.info_pane().show_info(workspace.active_list());
+    workspace.info_pane().set_notes("mine");
+    const QByteArray info = TempFolder::read_file(info_folder + "a1.pak.ADF");
+    ASSERT_TRUE(QFile::remove(info_folder + "a1.pak.ADF"));
+    QSignalSpy shown(&workspace.info_pane(), &InfoPane::shown_addon_changed);
+
+    ASSERT_TRUE(QFile::remove(active_folder + "/a1.pak"));
+    ASSERT_TRUE(settles_on(workspace.active_list(), QStringList()));
+
+    EXPECT_TRUE(workspace.active_list().selection().isEmpty());
+    EXPECT_EQ(workspace.info_pane().shown_addon(), QString("a1.pak"));
+    EXPECT_EQ(workspace.info_pane().notes(), "mine");
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(QDir(info_folder).entryList(QDir::Files), QStringList());
+
+    workspace.info_pane().set_notes("mine!");
+    EXPECT_EQ(QDir(info_folder).entryList(QDir::Files), QStringList({"a1.pak.ADF"}));
+    EXPECT_NE(TempFolder::read_file(info_folder + "a1.pak.ADF"), info);
+}
+
+}  // namespace
+}  // namespace kitvane
