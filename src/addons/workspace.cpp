@@ -24,7 +24,9 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
       files_(files),
       fs_(fs),
       pane_(fs, std::move(info_writer)),
-      folders_(active_, disabled_, settings_, starter, fs) {
+      folders_(active_, disabled_, settings_, starter, fs),
+      watcher_(active_, disabled_),
+      deleted_(files) {
     pane_.set_info_folder(kInitialInfoFolder);
 }
 

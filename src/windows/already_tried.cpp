@@ -11,9 +11,9 @@ QString already_tried_question(QDate deleted) {
         .arg(QLocale::system().toString(deleted, QLocale::ShortFormat));
 }
 
-bool go_on_with(const QString& name, const DeletedAddons& deleted, MessageBoxes& boxes) {
+bool go_on_with(QWidget* parent, const QString& name, const DeletedAddons& deleted, MessageBoxes& boxes) {
     const std::optional<QDate> when = deleted.deleted_on(name);
-    return !when || boxes.ask_yes_no(app_title(), already_tried_question(*when));
+    return !when || boxes.ask_yes_no(parent, app_title(), already_tried_question(*when));
 }
 
 }  // namespace kitvane

@@ -14,6 +14,6 @@ QString already_tried_question(QDate deleted);
 
 // Whether to go on installing or activating the add-on `name`: yes when it is not on the
 // deleted add-ons list, else the user's answer to the question.
-bool go_on_with(const QString& name, const DeletedAddons& deleted, MessageBoxes& boxes);
+bool go_on_with(QWidget* parent, const QString& name, const DeletedAddons& deleted, MessageBoxes& boxes);
 
 }  // namespace kitvane

@@ -91,7 +91,7 @@ void InstallWindow::install_addon() {
     if (!chosen)
         return;
     const QString& file = *chosen;
-    if (!go_on_with(QFileInfo(file).fileName(), workspace_.deleted_addons(), dialogs_))
+    if (!go_on_with(this, QFileInfo(file).fileName(), workspace_.deleted_addons(), dialogs_))
         return;
     const InstallResult result = workspace_.install(file, destination_box_->text());
     if (!result.status) {

@@ -356,7 +356,7 @@ void MainWindow::install_dropped(AddonList& target, const QList<QUrl>& urls) {
             problems.push_back(QStringLiteral("%1 is not a file.").arg(path));
             continue;
         }
-        if (!go_on_with(file.fileName(), workspace_.deleted_addons(), dialogs_))
+        if (!go_on_with(this, file.fileName(), workspace_.deleted_addons(), dialogs_))
             continue;
         if (const InstallResult installed = workspace_.install(path, target.folder()); !installed.status)
             problems.push_back(installed.status.message());
@@ -379,7 +379,7 @@ void MainWindow::move_dropped(AddonList& target, const QString& folder, const QS
 }
 
 void MainWindow::activate() {
-    if (!go_on_with(workspace_.disabled_list().selection(), workspace_.deleted_addons(), dialogs_))
+    if (!go_on_with(this, workspace_.disabled_list().selection(), workspace_.deleted_addons(), dialogs_))
         return;
     report(workspace_.activate(), QStringLiteral("disabled"));
 }

@@ -258,6 +258,7 @@ TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUnti
     ASSERT_TRUE(workspace.active_list().select("a1.pak"));
     workspace.info_pane().show_info(workspace.active_list());
     workspace.info_pane().set_notes("mine");
+    workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + "a1.pak.ADF");
     ASSERT_TRUE(QFile::remove(info_folder + "a1.pak.ADF"));
     QSignalSpy shown(&workspace.info_pane(), &InfoPane::shown_addon_changed);
@@ -272,6 +273,7 @@ TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUnti
     EXPECT_EQ(QDir(info_folder).entryList(QDir::Files), QStringList());
 
     workspace.info_pane().set_notes("mine!");
+    workspace.info_pane().flush();
     EXPECT_EQ(QDir(info_folder).entryList(QDir::Files), QStringList({"a1.pak.ADF"}));
     EXPECT_NE(TempFolder::read_file(info_folder + "a1.pak.ADF"), info);
 }

@@ -100,9 +100,8 @@ private Q_SLOTS:
     }
 
     void install_window() {
-        kitvane::test::FakeDialogs dialogs;
-        kitvane::SystemFileSystem fs;
-        kitvane::InstallWindow window(QStringLiteral("/games/maps"), dialogs, fs);
+        kitvane::test::MainWindowWorld world;
+        kitvane::InstallWindow window(QStringLiteral("/games/maps"), world.dialogs, world.workspace);
         const QStringList problems = name_problems(&window);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }

@@ -69,7 +69,7 @@ bool shoot(const QString& folder, const QString& palette_name) {
     kitvane::WelcomeWindow welcome(w.workspace);
     welcome.show();
     saved = save(&welcome, folder + QStringLiteral("/welcome-%1.png").arg(palette_name)) && saved;
-    kitvane::InstallWindow install(maps, w.dialogs, w.fs);
+    kitvane::InstallWindow install(maps, w.dialogs, w.workspace);
     install.show();
     saved = save(&install, folder + QStringLiteral("/install-%1.png").arg(palette_name)) && saved;
     return saved;

@@ -1,6 +1,7 @@
 #include "windows/widgets/file_list_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace kitvane {
@@ -122,6 +123,22 @@ void FileListView::paintEvent(QPaintEvent* event) {
     painter.setBrush(Qt::NoBrush);
     const qreal inset = kFocusFrameWidth / 2.0;
     painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+// Within the list a press-and-drag moves the highlight, as in any list of one choice; a name
+// carried out of the list starts a drag, which the other list takes.
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    const bool carried_out = dragEnabled() && (event->buttons() & Qt::LeftButton) && state() == DragSelectingState &&
+                             !viewport()->rect().contains(event->position().toPoint());
+    if (carried_out) {
+        startDrag(model()->supportedDragActions());
+        setState(NoState);
+        return;
+    }
+    const bool drag_enabled = dragEnabled();
+    setDragEnabled(false);
+    QListView::mouseMoveEvent(event);
+    setDragEnabled(drag_enabled);
 }
 
 }  // namespace kitvane
