@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/durable_file.h"
+
 #include "platform/path_bytes.h"
 #include "platform/trash.h"
 
@@ -38,20 +40,6 @@ private:
     int fd_;
 };
 
-int write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return 0;
-}
-
 int copy_contents(int from, int to) {
     std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
     for (;;) {
@@ -63,7 +51,7 @@ int copy_contents(int from, int to) {
         }
         if (got == 0)
             return 0;
-        if (const int error = write_all(to, buffer.get(), std::size_t(got)); error != 0)
+        if (const int error = write_all(to, QByteArrayView(buffer.get(), got)); error != 0)
             return error;
     }
 }

@@ -91,23 +91,7 @@ int ReplacementFile::open(const QString& path) {
     return EEXIST;
 }
 
-int ReplacementFile::write(QByteArrayView bytes) {
-    if (fd_ < 0)
-        return EBADF;
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
-}
+int ReplacementFile::write(QByteArrayView bytes) { return fd_ < 0 ? EBADF : write_all(fd_, bytes); }
 
 int ReplacementFile::commit() {
     if (fd_ < 0)

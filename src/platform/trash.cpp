@@ -1,5 +1,6 @@
 #include "platform/trash.h"
 
+#include "platform/durable_file.h"
 #include "platform/file_system.h"
 #include "platform/path_bytes.h"
 
@@ -110,22 +111,6 @@ TrashPlace disk_trash(const QByteArray& top) {
     if (::lstat(own.constData(), &info) != 0 || info.st_uid != ::getuid())
         return {{}, {}, EACCES};
     return {own, top, 0};
-}
-
-int write_all(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        left -= written;
-    }
-    return 0;
 }
 
 // Reserves a free name in the trash by creating its information file; the name, or nothing
