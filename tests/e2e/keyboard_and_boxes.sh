@@ -15,13 +15,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# The id of the first visible window whose caption matches the pattern, waiting up to 30 s.
-wait_for_window() {
-  timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
+# shellcheck source=run_helpers.sh
+. "$(dirname "$0")/run_helpers.sh"
 
 # Waits up to 10 s for the keyboard focus to be in window $1.
 wait_for_focus() {

@@ -15,8 +15,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=run_helpers.sh
+. "$(dirname "$0")/run_helpers.sh"
 
 # The program keeps its files beside its binary, so it runs from a copy in the fresh folder.
 cp "$binary" "$work/kitvane"
