@@ -25,31 +25,14 @@ class MainWindowHandlersTest : public QObject {
 private:
     std::unique_ptr<MainWindowWorld> world_;
 
-    // Type 1 on folder "active" holding `active_files`, disabled path "off" holding
-    // `disabled_files`, the info folder "info/" (typed into the field), the window shown.
+    // The folders set up and the window shown.
     void set_up_folders(const QStringList& active_files, const QStringList& disabled_files) {
-        MainWindowWorld& w = *world_;
-        const QString active = w.program.make_folder(QStringLiteral("active"));
-        const QString disabled = w.program.make_folder(QStringLiteral("off"));
-        w.program.make_folder(QStringLiteral("info"));
-        for (const QString& name : active_files)
-            w.program.write(QStringLiteral("active/") + name, name.toUtf8());
-        for (const QString& name : disabled_files)
-            w.program.write(QStringLiteral("off/") + name, name.toUtf8());
-        w.settings.set(SettingsField::Type1Name, QStringLiteral("Maps"));
-        w.settings.set(SettingsField::Type1Folder, active);
-        w.settings.set(SettingsField::DisabledPath, disabled);
-        w.window->info_folder_field()->setText(info_folder());
-        w.window->apply_options();
-        w.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        world_->set_up_folders(active_files, disabled_files);
+        world_->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(world_->window.get()));
     }
-    QString info_folder() const { return world_->program.file(QStringLiteral("info")) + QLatin1Char('/'); }
-    // The info files once every save made so far is on the disk.
-    QByteArray info_file(const QString& addon) const {
-        world_->workspace.info_pane().flush();
-        return TempFolder::read_file(info_folder() + addon + ".ADF");
-    }
+    QString info_folder() const { return world_->info_folder(); }
+    QByteArray info_file(const QString& addon) const { return world_->info_file(addon); }
     QStringList info_files() const {
         world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,29 @@ struct MainWindowWorld {
     template <class T = QWidget>
     T* control(const char* name) const {
         return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Type 1 on folder "active" holding `active_files`, disabled path "off" holding
+    // `disabled_files`, the info folder "info/" (typed into the field), applied to the window.
+    void set_up_folders(const QStringList& active_files, const QStringList& disabled_files) {
+        const QString active = program.make_folder(QStringLiteral("active"));
+        const QString disabled = program.make_folder(QStringLiteral("off"));
+        program.make_folder(QStringLiteral("info"));
+        for (const QString& name : active_files)
+            program.write(QStringLiteral("active/") + name, name.toUtf8());
+        for (const QString& name : disabled_files)
+            program.write(QStringLiteral("off/") + name, name.toUtf8());
+        settings.set(SettingsField::Type1Name, QStringLiteral("Maps"));
+        settings.set(SettingsField::Type1Folder, active);
+        settings.set(SettingsField::DisabledPath, disabled);
+        window->info_folder_field()->setText(info_folder());
+        window->apply_options();
+    }
+    QString info_folder() const { return program.file(QStringLiteral("info")) + QLatin1Char('/'); }
+    // An info file once every save made so far is on the disk.
+    QByteArray info_file(const QString& addon) {
+        workspace.info_pane().flush();
+        return TempFolder::read_file(info_folder() + addon + ".ADF");
     }
 
     // Clicks the row of `name` in the file list `list_name` ("A" or "UA").
