@@ -1,7 +1,8 @@
 // The lists while they follow the disk, each figure a ratio against a baseline measured in the
 // same run:
 // - an Activate (from the call to both lists and their views' models updated) with 100,000
-//   files in each folder, against the same Activate with ten files in each;
+//   files in each folder, against the same Activate with ten files in each (with the bare
+//   rename of each beside it);
 // - a file created by another program in a watched folder of 100,000 files, from the write to
 //   the list view's model showing it, against one bare listing and sort of that folder.
 #include "addons/workspace.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -123,20 +125,46 @@ double activate_once(World& world, benchmark::State& state) {
     return took;
 }
 
+// The same file renamed there and back by the C library alone, timed one way: what the kernel
+// itself takes for the move, which grows with the folders. Reported beside the ratio, so that
+// the program's own share of an Activate can be told from the file system's.
+double bare_rename(World& world) {
+    const QByteArray from = QFile::encodeName(world.disabled + QStringLiteral("/moved0.pak"));
+    const QByteArray to = QFile::encodeName(world.active + QStringLiteral("/moved0.pak"));
+    const auto start = Clock::now();
+    const int renamed = ::rename(from.constData(), to.constData());
+    const double took = seconds(Clock::now() - start);
+    if (renamed == 0)
+        (void)::rename(to.constData(), from.constData());
+    run_until([&] { return world.idle(); });
+    QCoreApplication::processEvents();
+    run_until([&] { return world.idle(); });
+    return took;
+}
+
 void BM_ActivateLargeFoldersAgainstSmall(benchmark::State& state) {
     World small(kSmall);
     World large(kLarge);
     double small_s = 0;
     double large_s = 0;
+    double small_rename_s = 0;
+    double large_rename_s = 0;
     for (auto _ : state) {
+        small_rename_s += bare_rename(small);
+        large_rename_s += bare_rename(large);
         small_s += activate_once(small, state);
         const double round = activate_once(large, state);
         large_s += round;
         state.SetIterationTime(round);
     }
     kitvane::bench::report_ratio(state, {"ten_files_ms", small_s}, {"100k_files_ms", large_s}, 1000);
+    const double n = double(state.iterations());
+    state.counters["ten_files_rename_ms"] = 1000 * small_rename_s / n;
+    state.counters["100k_files_rename_ms"] = 1000 * large_rename_s / n;
 }
-BENCHMARK(BM_ActivateLargeFoldersAgainstSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+// Each round waits for the watcher to read both large folders again, so the rounds are counted
+// rather than timed.
+BENCHMARK(BM_ActivateLargeFoldersAgainstSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The visible regular files of the folder, sorted without regard to case by the C library.
 std::size_t bare_listing(const QByteArray& folder) {

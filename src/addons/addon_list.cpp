@@ -133,8 +133,11 @@ void AddonList::refresh() {
     QStringList names = names_of(listed);
     listed_ = std::move(listed);
     const bool keep = !selection_.isEmpty() && std::binary_search(names.cbegin(), names.cend(), selection_, addon_name_less);
+    // The same names (a file that came and went, or a move this list has taken already) keep
+    // the names held, which a view's model shares.
     const bool differ = names != names_;
-    names_ = std::move(names);
+    if (differ)
+        names_ = std::move(names);
     if (!keep)
         set_selection(QString());
     if (differ)
@@ -142,12 +145,15 @@ void AddonList::refresh() {
 }
 
 void AddonList::take(const QString& name) {
-    const auto found = std::lower_bound(names_.begin(), names_.end(), name, addon_name_less);
-    if (found == names_.end() || *found != name)
+    // Searched through const iterators: the names are shared with a view's model until it lets
+    // them go, and must not be copied for the search.
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    if (found == names_.cend() || *found != name)
         return;
-    Q_EMIT about_to_change();
-    names_.erase(names_.begin() + (found - names_.begin()));
-    Q_EMIT changed();
+    const int row = int(found - names_.cbegin());
+    Q_EMIT name_about_to_leave(row);
+    names_.removeAt(row);
+    Q_EMIT name_left(row);
     if (selection_ == name)
         set_selection(QString());
 }
@@ -155,13 +161,13 @@ void AddonList::take(const QString& name) {
 void AddonList::put(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return;
-    const auto found = std::lower_bound(names_.begin(), names_.end(), name, addon_name_less);
-    if (found != names_.end() && *found == name)
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    if (found != names_.cend() && *found == name)
         return;
-    const qsizetype row = found - names_.begin();
-    Q_EMIT about_to_change();
+    const int row = int(found - names_.cbegin());
+    Q_EMIT name_about_to_join(row);
     names_.insert(row, name);
-    Q_EMIT changed();
+    Q_EMIT name_joined(row);
 }
 
 void AddonList::set_selection(const QString& name) {

@@ -57,10 +57,15 @@ public:
     void put(const QString& name);
 
 Q_SIGNALS:
-    // The names are about to change in place (take, put): a holder of a copy of them lets it
-    // go now, so that the change need not copy them all.
-    void about_to_change();
-    // The folder or the names changed.
+    // One name is about to leave the list at row (take), or to join it there (put); the
+    // second signal of each pair follows once it has. A holder of a copy of the names lets it go
+    // at the first, so that the change need not copy them all, and takes them again at the
+    // second. Neither pair comes with changed().
+    void name_about_to_leave(int row);
+    void name_left(int row);
+    void name_about_to_join(int row);
+    void name_joined(int row);
+    // The folder or the names changed as a whole (another folder shown, or a refresh).
     void changed();
     // The selection changed, by select() or because a refresh or another folder dropped it.
     void selection_changed(const QString& selection);

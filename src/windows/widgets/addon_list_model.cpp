@@ -5,6 +5,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <utility>
 
 namespace kitvane {
 
@@ -16,46 +17,63 @@ const QString kDraggedMimeType = QStringLiteral("application/x-kitvane-addon");
 
 AddonListModel::AddonListModel(const AddonList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list), names_(list.names()) {
-    connect(&list_, &AddonList::about_to_change, this, &AddonListModel::release);
     connect(&list_, &AddonList::changed, this, &AddonListModel::reload);
-}
-
-void AddonListModel::release() {
-    if (resetting_)
-        return;
-    beginResetModel();
-    resetting_ = true;
-    names_ = QStringList();
+    connect(&list_, &AddonList::name_about_to_leave, this, &AddonListModel::row_about_to_leave);
+    connect(&list_, &AddonList::name_left, this, &AddonListModel::row_changed_done);
+    connect(&list_, &AddonList::name_about_to_join, this, &AddonListModel::row_about_to_join);
+    connect(&list_, &AddonList::name_joined, this, &AddonListModel::row_changed_done);
 }
 
 void AddonListModel::reload() {
-    if (!resetting_)
-        beginResetModel();
+    beginResetModel();
     names_ = list_.names();
-    resetting_ = false;
     endResetModel();
 }
 
-int AddonListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(names_.size()); }
+void AddonListModel::row_about_to_leave(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    names_ = QStringList();
+    changing_row_ = RowChange::Leaving;
+}
+
+void AddonListModel::row_about_to_join(int row) {
+    beginInsertRows(QModelIndex(), row, row);
+    names_ = QStringList();
+    changing_row_ = RowChange::Joining;
+}
+
+void AddonListModel::row_changed_done() {
+    const RowChange change = std::exchange(changing_row_, RowChange::None);
+    names_ = list_.names();
+    if (change == RowChange::Leaving)
+        endRemoveRows();
+    else if (change == RowChange::Joining)
+        endInsertRows();
+}
+
+int AddonListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(names().size()); }
 
 QVariant AddonListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= names_.size())
+    const QStringList& shown = names();
+    if (!index.isValid() || index.row() >= shown.size())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return shown_text(names_[index.row()]);  // a name's bytes that are not UTF-8 show as U+FFFD
+        return shown_text(shown[index.row()]);  // a name's bytes that are not UTF-8 show as U+FFFD
     return {};
 }
 
 int AddonListModel::row_of(const QString& name) const {
     if (name.isEmpty())
         return -1;
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const QStringList& shown = names();
+    const auto found = std::lower_bound(shown.cbegin(), shown.cend(), name, addon_name_less);
     // The list keeps its names sorted by this order, which tells every two names apart.
-    return found != names_.cend() && *found == name ? int(found - names_.cbegin()) : -1;
+    return found != shown.cend() && *found == name ? int(found - shown.cbegin()) : -1;
 }
 
 QString AddonListModel::name_at(int row) const {
-    return row >= 0 && row < names_.size() ? names_[row] : QString();
+    const QStringList& shown = names();
+    return row >= 0 && row < shown.size() ? shown[row] : QString();
 }
 
 }  // namespace kitvane

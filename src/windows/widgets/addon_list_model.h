@@ -11,7 +11,8 @@
 namespace kitvane {
 
 // The names of an AddonList for a list view. It holds a shared copy of the list's names, taken
-// again whenever the list changes, so a folder of a hundred thousand files costs one reset.
+// again whenever the list changes: a new folder or a refresh costs one reset, and one name
+// leaving or joining (a move) costs one row removed or inserted, whatever the folder's size.
 class AddonListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -39,12 +40,18 @@ public:
     QString name_at(int row) const;
 
 private:
-    void release();
     void reload();
+    void row_about_to_leave(int row);
+    void row_about_to_join(int row);
+    void row_changed_done();
+    // The names shown: the copy, or the list's own while one row changes, so that the change
+    // does not copy them all.
+    const QStringList& names() const { return changing_row_ != RowChange::None ? list_.names() : names_; }
 
     const AddonList& list_;
     QStringList names_;
-    bool resetting_ = false;  // released the names; reload() ends the reset
+    enum class RowChange { None, Leaving, Joining };
+    RowChange changing_row_ = RowChange::None;
 };
 
 }  // namespace kitvane

@@ -53,12 +53,28 @@ void FileListView::show_list_selection() {
     following_list_ = false;
 }
 
+void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    // A name that leaves the list takes its highlight with it: the list, not the view, decides
+    // what is selected next (a view of one selection would highlight the next name instead).
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() >= start && current.row() <= end) {
+        following_list_ = true;
+        selectionModel()->clear();
+        following_list_ = false;
+    }
+    QListView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void FileListView::user_selected() {
     if (following_list_)
         return;
     const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const QString name = selected.isEmpty() ? QString() : model_->name_at(selected.constFirst().row());
+    // Rows that came or went around the highlighted name move it without another being picked.
+    if (name == list_.selection())
+        return;
     user_selecting_ = true;
-    const bool named = list_.select(selected.isEmpty() ? QString() : model_->name_at(selected.constFirst().row()));
+    const bool named = list_.select(name);
     user_selecting_ = false;
     if (named)
         Q_EMIT picked();
