@@ -1,17 +1,24 @@
-// Start-up to the first shown window, on a real X display (run it under xvfb-run): from just
-// before the program is started to the X server mapping its first top-level window, for
-// kitvane on a normal start and for an empty Qt Widgets window built beside this benchmark.
-// Each figure is a ratio measured in the same run:
+// Start-up to the first paint, on a real X display (run it under xvfb-run): from just before
+// the program is started to the X server's first report of a drawing into one of its top-level
+// windows (the DAMAGE extension), for kitvane on a normal start and for the smallest Qt Widgets
+// program that shows a window of the main window's size, which this benchmark itself becomes
+// when started with --empty-window. Each figure is a ratio measured in the same run:
 // - small folders: kitvane against the empty window;
 // - 100,000 files in the type 1 folder: kitvane against the empty window plus one bare listing
 //   and sort of that folder.
-// Usage: startup_bench <kitvane binary> <empty window binary> [benchmark flags]
+// The time to the first mapped window is reported beside each.
+// Usage: startup_bench <kitvane binary> [benchmark flags]
 #include "ratio.h"
 
 #include <benchmark/benchmark.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,13 +40,31 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 std::string kitvane_binary;
-std::string empty_binary;
+std::string empty_binary;  // this benchmark's own binary, started with --empty-window
+const char* const kEmptyWindowFlag = "--empty-window";
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Starts `program` with its own folder as home and waits until the X server maps a top-level
-// window; returns the time taken, or a negative number when no window came within 30 s.
-double time_to_first_window(const std::string& program, const std::string& home) {
+// The baseline program: a window of the main window's size, shown and nothing more.
+int show_empty_window(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Empty"));
+    window.resize(721, 534);
+    window.show();
+    return QApplication::exec();
+}
+
+struct StartTimes {
+    double mapped = -1;   // the first top-level window mapped
+    double painted = -1;  // the first drawing into a top-level window
+};
+
+// Starts `program` (with `argument`, if any) with `home` as its home and waits until the X
+// server reports a drawing into one of its top-level windows; a time stays negative when that
+// did not happen within 30 s.
+StartTimes time_start(const std::string& program, const char* argument, const std::string& home) {
+    StartTimes times;
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     // The server may still be busy closing the last program's connection: try again a little.
     for (int tries = 0; xcb_connection_has_error(x) && tries < 50; ++tries) {
@@ -50,8 +75,15 @@ double time_to_first_window(const std::string& program, const std::string& home)
     if (const int error = xcb_connection_has_error(x); error != 0) {
         std::fprintf(stderr, "cannot connect to the X display (%d)\n", error);
         xcb_disconnect(x);
-        return -1;
+        return times;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(x, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "the X display has no DAMAGE extension\n");
+        xcb_disconnect(x);
+        return times;
+    }
+    free(xcb_damage_query_version_reply(x, xcb_damage_query_version(x, 1, 1), nullptr));
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, screen->root, XCB_CW_EVENT_MASK, &mask);
@@ -63,29 +95,35 @@ double time_to_first_window(const std::string& program, const std::string& home)
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    double took = -1;
     const int fd = xcb_get_file_descriptor(x);
-    while (seconds(Clock::now() - start) < 30) {
+    while (times.painted < 0 && seconds(Clock::now() - start) < 30) {
         xcb_generic_event_t* event = xcb_poll_for_event(x);
         if (!event) {
             pollfd wait{fd, POLLIN, 0};
             ::poll(&wait, 1, 100);
             continue;
         }
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        free(event);
-        if (mapped) {
-            took = seconds(Clock::now() - start);
-            break;
+        const int type = event->response_type & 0x7f;
+        const double now = seconds(Clock::now() - start);
+        if (type == XCB_CREATE_NOTIFY) {
+            // Every new top-level window is watched for drawings from the moment it exists.
+            const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+            xcb_damage_create(x, xcb_generate_id(x), created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(x);
+        } else if (type == XCB_MAP_NOTIFY && times.mapped < 0) {
+            times.mapped = now;
+        } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+            times.painted = now;
         }
+        free(event);
     }
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);
     xcb_disconnect(x);
-    return took;
+    return times;
 }
 
 void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
@@ -134,34 +172,43 @@ void BM_StartUp(benchmark::State& state) {
     ProgramFolder program(files);
     double baseline = 0;
     double measured = 0;
+    double baseline_mapped = 0;
+    double measured_mapped = 0;
     for (auto _ : state) {
-        const double empty = time_to_first_window(empty_binary, program.root.string());
+        const StartTimes empty = time_start(empty_binary, kEmptyWindowFlag, program.root.string());
         const double listing = files > 0 ? bare_listing(program.root / "maps") : 0;
-        const double kitvane = time_to_first_window((program.root / "kitvane").string(), program.root.string());
-        if (empty < 0 || kitvane < 0) {
-            state.SkipWithError("no window was mapped");
+        const StartTimes kitvane = time_start((program.root / "kitvane").string(), nullptr, program.root.string());
+        if (empty.painted < 0 || kitvane.painted < 0) {
+            state.SkipWithError("no window was painted");
             break;
         }
-        baseline += empty + listing;
-        measured += kitvane;
-        state.SetIterationTime(kitvane);
+        baseline += empty.painted + listing;
+        measured += kitvane.painted;
+        baseline_mapped += empty.mapped + listing;
+        measured_mapped += kitvane.mapped;
+        state.SetIterationTime(kitvane.painted);
     }
     kitvane::bench::report_ratio(state, {"empty_window_ms", baseline}, {"kitvane_ms", measured}, 1000);
+    const double n = double(state.iterations());
+    state.counters["empty_window_mapped_ms"] = 1000 * baseline_mapped / n;
+    state.counters["kitvane_mapped_ms"] = 1000 * measured_mapped / n;
 }
 BENCHMARK(BM_StartUp)->Arg(10)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <kitvane binary> <empty window binary> [benchmark flags]\n", argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], kEmptyWindowFlag) == 0)
+        return show_empty_window(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <kitvane binary> [benchmark flags]\n", argv[0]);
         return 2;
     }
     kitvane_binary = fs::absolute(argv[1]).string();
-    empty_binary = fs::absolute(argv[2]).string();
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
+    empty_binary = fs::canonical("/proc/self/exe").string();
+    argv[1] = argv[0];
+    argc -= 1;
+    argv += 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

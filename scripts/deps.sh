@@ -8,7 +8,7 @@ run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
 # The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
 package_pkgs=(dpkg-dev file lintian)
 # The tests also validate the installed desktop entry and metainfo, and build the package.
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev desktop-file-utils appstream
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
   "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 
