@@ -7,7 +7,6 @@
 #include "platform/registry_stand_in.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
-#include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
@@ -21,7 +20,6 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = kitvane::answer_command_line(argc, argv))
         return *status;
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(kitvane::kitvane_icon());
     // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();
     if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
@@ -38,6 +36,8 @@ int main(int argc, char* argv[]) {
     kitvane::SystemRegistry registry;
     kitvane::Workspace workspace(settings, files, starter, fs);
     kitvane::MainWindow window(settings, workspace, dialogs, starter, registry);
+    // Every other window takes the main window's icon, read once.
+    QApplication::setWindowIcon(window.windowIcon());
     dialogs.set_parent(&window);
     window.show_start_up(workspace.start_up());
     window.show();

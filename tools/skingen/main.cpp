@@ -20,7 +20,14 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-
 
 bool save(const QDir& folder, const QString& name, const QImage& image, QTextStream& out) {
     const QString path = folder.filePath(name);
-    if (!image.save(path, "PNG")) {
+    // A picture without transparency is written without an alpha channel: the program reads it
+    // straight into the screen's own format at start.
+    bool opaque = true;
+    for (int y = 0; opaque && y < image.height(); ++y)
+        for (int x = 0; opaque && x < image.width(); ++x)
+            opaque = qAlpha(image.pixel(x, y)) == 255;
+    const QImage written = opaque ? image.convertToFormat(QImage::Format_RGB32) : image;
+    if (!written.save(path, "PNG")) {
         out << "Cannot write " << path << Qt::endl;
         return false;
     }

@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace kitvane {
@@ -14,13 +16,30 @@ namespace {
 
 QPixmap load(const char* path) { return QPixmap(QString::fromLatin1(path)); }
 
-// A picture lying on the client area: stretched to its place, or at its natural size.
-QLabel* picture(QWidget* client, const QPixmap& pixmap, bool stretched) {
+// A picture lying on the client area, at its natural size until stretch_to_place().
+QLabel* picture(QWidget* client, const QPixmap& pixmap) {
     auto* label = new QLabel(client);
     label->setPixmap(pixmap);
-    label->setScaledContents(stretched);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+// Stretches each label's picture to the label's place, smoothly. Each picture is scaled once
+// for each size it is shown at (panels of one size share it), here rather than by every label
+// at its first paint.
+void stretch_to_place(const std::vector<QLabel*>& labels) {
+    std::map<std::tuple<qint64, int, int>, QPixmap> scaled;
+    for (QLabel* label : labels) {
+        const QPixmap picture = label->pixmap();
+        const qreal ratio = label->devicePixelRatioF();
+        const QSize size = (QSizeF(label->size()) * ratio).toSize();
+        QPixmap& stretched = scaled[{picture.cacheKey(), size.width(), size.height()}];
+        if (stretched.isNull()) {
+            stretched = QPixmap::fromImage(picture.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            stretched.setDevicePixelRatio(ratio);
+        }
+        label->setPixmap(stretched);
+    }
 }
 
 // The marble panels keep their natural size: 256 x 128 pixels.
@@ -44,8 +63,9 @@ void add_main_window_skin(QWidget* client) {
     const QPixmap marble = marble_picture();
     const QPixmap sandstone = sandstone_picture();
     const QPixmap tiles = tiles_picture();
-    auto natural = [&](const QPixmap& p) { return picture(client, p, false); };
-    auto stretched = [&](const QPixmap& p) { return picture(client, p, true); };
+    std::vector<QLabel*> to_stretch;
+    auto natural = [&](const QPixmap& p) { return picture(client, p); };
+    auto stretched = [&](const QPixmap& p) { return to_stretch.emplace_back(picture(client, p)); };
 
     // Later rows lie above earlier ones; all of them lie below the controls.
     const std::vector<QLabel*> pictures = {
@@ -78,6 +98,7 @@ void add_main_window_skin(QWidget* client) {
         {pictures[14], "bottomframe3", 6975, 7410, kMarbleWidth, kMarbleHeight},
     });
     // clang-format on
+    stretch_to_place(to_stretch);
     for (auto it = pictures.rbegin(); it != pictures.rend(); ++it)
         (*it)->lower();
 }
