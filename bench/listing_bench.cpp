@@ -27,29 +27,37 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 100'000;
 
-// A folder of kFiles empty files with names of mixed case, made once for the whole run.
-QString large_folder() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kitvane-bench-listing-XXXXXX"));
-    static const bool made = [] {
-        std::mt19937 random(42);
-        const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_ -";
-        std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-        std::uniform_int_distribution<int> length(6, 24);
-        const QByteArray folder = QFile::encodeName(dir.path());
-        for (int i = 0; i < kFiles; ++i) {
-            std::string name;
+// A folder of kFiles empty files, made once for the whole run: with names of mixed case
+// (kind 0), or with names that share a long start and differ in a number (kind 1), as a set of
+// numbered add-ons does.
+QString large_folder(int kind) {
+    static QTemporaryDir dirs[2] = {QTemporaryDir(QDir::tempPath() + QStringLiteral("/kitvane-bench-listing-XXXXXX")),
+                                    QTemporaryDir(QDir::tempPath() + QStringLiteral("/kitvane-bench-listing-XXXXXX"))};
+    static bool made[2] = {false, false};
+    QTemporaryDir& dir = dirs[kind];
+    if (made[kind])
+        return dir.path();
+    std::mt19937 random(42);
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_ -";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::uniform_int_distribution<int> length(6, 24);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name;
+        if (kind == 0) {
             for (int n = length(random); n > 0; --n)
                 name += letters[pick(random)];
             name += "-" + std::to_string(i) + ".pak";
-            const std::string path = folder.toStdString() + "/" + name;
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-            if (fd < 0)
-                throw std::runtime_error("cannot make " + path);
-            ::close(fd);
+        } else {
+            name = "Community-Map-Pack-" + std::to_string(i) + ".pak";
         }
-        return true;
-    }();
-    (void)made;
+        const std::string path = folder.toStdString() + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw std::runtime_error("cannot make " + path);
+        ::close(fd);
+    }
+    made[kind] = true;
     return dir.path();
 }
 
@@ -93,7 +101,7 @@ void time_round(benchmark::State& state, const QByteArray& folder, double& basel
 // One iteration: the bare listing, then a new list shown on the folder (set_folder) and read
 // again (refresh): two listings.
 void BM_SetFolderAndRefresh(benchmark::State& state) {
-    const QString folder = large_folder();
+    const QString folder = large_folder(int(state.range(0)));
     const QByteArray encoded = QFile::encodeName(folder);
     double baseline = 0;
     double measured = 0;
@@ -110,11 +118,11 @@ void BM_SetFolderAndRefresh(benchmark::State& state) {
     // The same per listing: (set_folder plus refresh) / 2 against one bare listing.
     state.counters["ratio_per_listing"] = measured / 2 / baseline;
 }
-BENCHMARK(BM_SetFolderAndRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_SetFolderAndRefresh)->ArgName("shared_start")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A refresh of a list already on the unchanged folder against the bare listing.
 void BM_Refresh(benchmark::State& state) {
-    const QString folder = large_folder();
+    const QString folder = large_folder(int(state.range(0)));
     const QByteArray encoded = QFile::encodeName(folder);
     kitvane::AddonList list;
     (void)list.set_folder(folder);
@@ -128,12 +136,12 @@ void BM_Refresh(benchmark::State& state) {
     }
     kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
-BENCHMARK(BM_Refresh)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Refresh)->ArgName("shared_start")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // A refresh after one file of the folder was added or removed, which reads and sorts the
 // whole folder again, against the bare listing.
 void BM_RefreshAfterAChange(benchmark::State& state) {
-    const QString folder = large_folder();
+    const QString folder = large_folder(int(state.range(0)));
     const QByteArray encoded = QFile::encodeName(folder);
     const QByteArray extra = QFile::encodeName(folder + QStringLiteral("/Extra added.pak"));
     kitvane::AddonList list;
@@ -156,6 +164,6 @@ void BM_RefreshAfterAChange(benchmark::State& state) {
         ::unlink(extra.constData());
     kitvane::bench::report_ratio(state, {"bare_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
-BENCHMARK(BM_RefreshAfterAChange)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_RefreshAfterAChange)->ArgName("shared_start")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

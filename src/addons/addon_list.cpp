@@ -62,32 +62,78 @@ QStringList names_of(const QByteArray& listed) {
 
 QStringList list_addon_files(const QString& folder) { return names_of(read_file_names(folder)); }
 
-void sort_addon_names(QStringList& names) {
-    // The names are sorted through small keys held side by side: the first four case-folded
-    // characters packed into one number, which orders two names as addon_name_less does unless
-    // the keys are equal. Only then are the names themselves compared; this spares most of the
-    // reads of names scattered over memory.
-    struct Key {
-        quint64 prefix;
-        qsizetype index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(std::size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString& name = names.at(i);
-        quint64 prefix = 0;
-        for (qsizetype c = 0; c < 4; ++c)
-            prefix = (prefix << 16) | (c < name.size() ? fold(name.at(c).unicode()) : 0);
-        keys.push_back({prefix, i});
+namespace {
+
+// A name's sort key: four case-folded characters, from `at` on, packed into one number (the
+// first in the highest bits, and zero past the name's end). Two names whose earlier keys are
+// equal are ordered by these as addon_name_less orders them: no folded character is zero, so a
+// name that ends first comes first.
+quint64 folded_chunk(const QString& name, qsizetype at) {
+    quint64 chunk = 0;
+    const qsizetype size = name.size();
+    const QChar* chars = name.constData();
+    for (qsizetype c = at; c < at + 4; ++c)
+        chunk = (chunk << 16) | (c < size ? fold(chars[c].unicode()) : 0);
+    return chunk;
+}
+
+struct SortKey {
+    quint64 chunk;
+    qsizetype index;
+};
+
+// Sorts keys[first, last), whose names agree in their first `at` folded characters, by the
+// folded characters from `at` on, four at a time: each run of equal keys goes on to the next
+// four characters, and a run of names equal but for case is ordered by the names themselves.
+void sort_from(const QStringList& names, std::vector<SortKey>& keys, std::size_t first, std::size_t last, qsizetype at) {
+    while (last - first > 1) {
+        bool all_equal = true;
+        for (std::size_t k = first; k < last; ++k) {
+            keys[k].chunk = folded_chunk(names.at(keys[k].index), at);
+            all_equal = all_equal && keys[k].chunk == keys[first].chunk;
+        }
+        if (!all_equal)
+            break;
+        // One run: go on to the next four characters without sorting, unless the names end here.
+        if ((keys[first].chunk & 0xFFFF) == 0) {
+            std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(last),
+                      [&names](const SortKey& a, const SortKey& b) { return names.at(a.index) < names.at(b.index); });
+            return;
+        }
+        at += 4;
     }
-    std::sort(keys.begin(), keys.end(), [&names](const Key& a, const Key& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return addon_name_less(names.at(a.index), names.at(b.index));
-    });
+    if (last - first <= 1)
+        return;
+    std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(last),
+              [](const SortKey& a, const SortKey& b) { return a.chunk < b.chunk; });
+    for (std::size_t run = first; run < last;) {
+        std::size_t end = run + 1;
+        while (end < last && keys[end].chunk == keys[run].chunk)
+            ++end;
+        if (end - run > 1) {
+            if ((keys[run].chunk & 0xFFFF) == 0)  // the names end within these four characters
+                std::sort(keys.begin() + std::ptrdiff_t(run), keys.begin() + std::ptrdiff_t(end),
+                          [&names](const SortKey& a, const SortKey& b) { return names.at(a.index) < names.at(b.index); });
+            else
+                sort_from(names, keys, run, end, at + 4);
+        }
+        run = end;
+    }
+}
+
+}  // namespace
+
+void sort_addon_names(QStringList& names) {
+    // The names are sorted through small keys held side by side, four folded characters at a
+    // time: most comparisons compare two numbers, and names that share a long start (a
+    // numbered set of add-ons) cost a few more rounds, not a comparison of whole names each.
+    std::vector<SortKey> keys(std::size_t(names.size()));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].index = qsizetype(i);
+    sort_from(names, keys, 0, keys.size(), 0);
     QStringList sorted;
     sorted.reserve(names.size());
-    for (const Key& key : keys)
+    for (const SortKey& key : keys)
         sorted.push_back(std::move(names[key.index]));
     names = std::move(sorted);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace kitvane {
 namespace {
@@ -270,6 +271,56 @@ TEST(AddonListTest, SortingAgreesWithTheComparisonOfTwoNames) {
     for (qsizetype i = 1; i < names.size(); ++i)
         EXPECT_TRUE(addon_name_less(names[i - 1], names[i])) << names[i - 1].toStdString() << " " << names[i].toStdString();
 }
+
+struct SortCase {
+    std::string name;
+    QStringList starts;  // each name is one of these followed by a random tail
+    int longest_tail;
+};
+
+class SortingTest : public ::testing::TestWithParam<SortCase> {};
+
+// Names made from shared starts and random tails of letters in both cases, digits and
+// characters beyond ASCII come out in the order of addon_name_less, whatever their length.
+TEST_P(SortingTest, AgreesWithTheComparisonOfTwoNames) {
+    const SortCase& c = GetParam();
+    const QString letters = QStringLiteral("aAbBzZ09-_. \u00e4\u00c4\u00df\u03a3\u03c3\u03c2\u0130i");
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> tail_length(0, c.longest_tail);
+    std::uniform_int_distribution<qsizetype> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<qsizetype> start(0, c.starts.size() - 1);
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        QString name = c.starts[start(random)];
+        for (int n = tail_length(random); n > 0; --n)
+            name += letters[letter(random)];
+        if (!name.isEmpty())
+            names << name;
+    }
+    names.removeDuplicates();
+
+    QStringList expected = names;
+    std::stable_sort(expected.begin(), expected.end(), addon_name_less);
+    sort_addon_names(names);
+    EXPECT_EQ(names, expected);
+}
+
+const QString kLongStart = QStringLiteral("Community-Map-Pack-Deluxe-Edition-Volume-");
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SortingTest,
+    ::testing::Values(SortCase{"NoSharedStart", {QString()}, 12},
+                      SortCase{"ANumberedSet", {kLongStart}, 4},
+                      SortCase{"StartsThatDifferInCase", {kLongStart, kLongStart.toUpper(), kLongStart.toLower()}, 3},
+                      SortCase{"StartsThatArePrefixesOfOneAnother",
+                               {kLongStart.left(3), kLongStart.left(4), kLongStart.left(5), kLongStart.left(8),
+                                kLongStart.left(9), kLongStart.left(20), kLongStart},
+                               2},
+                      SortCase{"OnlyCaseDiffers",
+                               {QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGH"), QStringLiteral("AbCdEfGh"),
+                                QStringLiteral("abcdefgH"), QStringLiteral("Abcdefgh")},
+                               0}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kitvane
