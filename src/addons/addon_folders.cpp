@@ -36,10 +36,11 @@ Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
     if (!moved.status)
         return Outcome::failed(std::move(moved.status));
     // The lists take the change the move made; anything else that changed comes through the
-    // folder watcher. A move onto itself changes nothing.
+    // folder watcher. The name joins its new list before it leaves the old one, so that it is
+    // never in neither. A move onto itself changes nothing.
+    to.put(name);
     if (!state_of(from.folder()).same_file_as(state_of(to.folder())))
         from.take(name);
-    to.put(name);
     return Outcome::done();
 }
 

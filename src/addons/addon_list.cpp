@@ -144,8 +144,12 @@ QString AddonList::selected_path() const {
     return selection_.isEmpty() || folder_.isEmpty() ? QString() : join_path(folder_, selection_);
 }
 
+bool AddonList::lists(const QString& name) const {
+    return !name.isEmpty() && std::binary_search(names_.cbegin(), names_.cend(), name, addon_name_less);
+}
+
 bool AddonList::select(const QString& name) {
-    const bool listed = !name.isEmpty() && std::binary_search(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const bool listed = lists(name);
     set_selection(listed ? name : QString());
     return listed;
 }

@@ -38,6 +38,9 @@ public:
     // is set).
     QString selected_path() const;
 
+    // Whether a file of that name is listed (a search by halves).
+    bool lists(const QString& name) const;
+
     // Selects a listed name; the empty text, or a name that is not listed, selects nothing.
     // Returns whether a name is selected afterwards.
     bool select(const QString& name);

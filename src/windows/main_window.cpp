@@ -1,5 +1,7 @@
 #include "windows/main_window.h"
 
+#include "platform/path_bytes.h"
+
 #include "windows/already_tried.h"
 #include "windows/list_drops.h"
 #include "windows/widgets/app_icon.h"
@@ -111,8 +113,7 @@ void MainWindow::show_start_up(const StartUpResult& result) {
     status_text_ = result.status_text;
     if (!result.unreadable_files.isEmpty())
         dialogs_.error(this, unreadable_files_text(result.unreadable_files));
-    if (!notes_not_saved_)
-        status_line_->setText(status_text_);
+    show_status();
     for (int i = 0; i < kTypeCount; ++i)
         set_type_caption(i, result.type_captions[std::size_t(i)]);
     launch_action_->setText(literal_caption(result.launch_caption));
@@ -185,6 +186,8 @@ void MainWindow::connect_handlers() {
         connect(view, &FileListView::picked, this, [this, view] { show_picked(view); });
         AddonList& list = view->list();
         connect(&list, &AddonList::selection_changed, this, [this, &list] { list_selection_changed(list); });
+        connect(&list, &AddonList::changed, this, &MainWindow::vanished_addon_back);
+        connect(&list, &AddonList::name_joined, this, &MainWindow::vanished_addon_back);
     }
     connect(erase_info_button_, &QPushButton::clicked, this, [this, &pane] {
         AddonList& disabled = workspace_.disabled_list();
@@ -192,9 +195,9 @@ void MainWindow::connect_handlers() {
         pane.erase_info(disabled, active);
         // The pane ends on the last list it showed a selection of.
         if (!active.selection().isEmpty())
-            pane_list_ = &active;
+            follow_with_pane(active);
         else if (!disabled.selection().isEmpty())
-            pane_list_ = &disabled;
+            follow_with_pane(disabled);
     });
     const auto delete_disabled = [this] { delete_addon(&Workspace::delete_disabled, QStringLiteral("disabled")); };
     const auto delete_active = [this] { delete_addon(&Workspace::delete_active, QStringLiteral("active")); };
@@ -261,22 +264,49 @@ void MainWindow::show_info_folder_state() {
             : QStringLiteral("The folder %1 does not exist: ratings and notes are not being saved.").arg(folder));
 }
 
+// A shown add-on that had left both folders and is listed again (another program moved it
+// there a moment later, or it came back) is not highlighted: the pane shows none.
+void MainWindow::vanished_addon_back() {
+    if (vanished_addon_.isEmpty() ||
+        (!workspace_.active_list().lists(vanished_addon_) && !workspace_.disabled_list().lists(vanished_addon_)))
+        return;
+    vanished_addon_.clear();
+    workspace_.info_pane().show_nothing();
+    show_status();
+}
+
+void MainWindow::follow_with_pane(AddonList& list) {
+    pane_list_ = &list;
+    pane_folder_ = list.folder();
+}
+
 void MainWindow::show_picked(FileListView* view) {
-    pane_list_ = &view->list();
+    follow_with_pane(view->list());
     workspace_.info_pane().show_info(view->list());
 }
 
-// The highlight and the shown add-on never disagree: when the list the pane shows from
-// highlights another name the pane shows that one, and when a refresh or another folder leaves
-// it without one the pane shows none.
+// The highlight and the shown add-on never disagree silently: when the list the pane shows from
+// highlights another name the pane shows that one, and when a refresh, a move or another folder
+// leaves it without one the pane shows none. An add-on whose file left both folders (another
+// program removed it) stays shown, its notes and rating still its own, and the status line says
+// that it is gone.
 void MainWindow::list_selection_changed(AddonList& list) {
     if (&list != pane_list_)
         return;
     InfoPane& pane = workspace_.info_pane();
-    if (list.selection().isEmpty())
-        pane.show_nothing();
-    else if (pane.shown_addon() != list.selection())
-        pane.show_info(list);
+    if (!list.selection().isEmpty()) {
+        if (pane.shown_addon() != list.selection())
+            pane.show_info(list);
+        return;
+    }
+    const std::optional<QString> shown = pane.shown_addon();
+    if (shown && list.folder() == pane_folder_ && !workspace_.active_list().lists(*shown) &&
+        !workspace_.disabled_list().lists(*shown)) {
+        vanished_addon_ = *shown;
+        show_status();
+        return;
+    }
+    pane.show_nothing();
 }
 
 void MainWindow::show_info_folder(const QString& text) {
@@ -314,8 +344,25 @@ void MainWindow::connect_info_pane() {
     // line starts left of the window's edge, so its texts begin with a blank, as the welcome does.
     connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
         notes_not_saved_ = !status.ok();
-        status_line_->setText(status.ok() ? status_text_ : QStringLiteral(" Notes not saved: ") + status.message());
+        notes_not_saved_text_ = status.ok() ? QString() : QStringLiteral(" Notes not saved: ") + status.message();
+        show_status();
     });
+    connect(&pane, &InfoPane::shown_addon_changed, this, [this] {
+        vanished_addon_.clear();
+        show_status();
+    });
+}
+
+// The status line: a failed save first, then a shown add-on that left both folders, else the
+// start-up's text.
+void MainWindow::show_status() {
+    if (notes_not_saved_)
+        status_line_->setText(notes_not_saved_text_);
+    else if (!vanished_addon_.isEmpty())
+        status_line_->setText(QStringLiteral(" %1 is no longer in either add-on folder; its notes and rating are still "
+                                             "shown and kept.").arg(shown_text(vanished_addon_)));
+    else
+        status_line_->setText(status_text_);
 }
 
 void MainWindow::notes_typed() {

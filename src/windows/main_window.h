@@ -101,6 +101,10 @@ private:
     void show_picked(FileListView* view);
     // A list's selection changed: the pane follows the list it shows from.
     void list_selection_changed(AddonList& list);
+    void show_status();
+    // The pane follows the highlight of this list from now on.
+    void follow_with_pane(AddonList& list);
+    void vanished_addon_back();
 
     // The handlers that report what the workspace did.
     void activate();
@@ -154,6 +158,7 @@ private:
     bool showing_notes_ = false;
     // The list whose highlighted add-on the pane shows; none before the first pick.
     AddonList* pane_list_ = nullptr;
+    QString pane_folder_;  // the folder pane_list_ showed when the pane took to following it
     // Set while the notes typed into the box are handed to the pane, which need not be put back.
     bool typing_notes_ = false;
     // Set while the workspace's info folder text is put into the field.
@@ -162,6 +167,9 @@ private:
     QString status_text_;
     // The last save of the notes failed; the status line says so.
     bool notes_not_saved_ = false;
+    QString notes_not_saved_text_;
+    // The shown add-on whose file left both folders, while the pane still shows it.
+    QString vanished_addon_;
 };
 
 }  // namespace kitvane

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -208,6 +209,56 @@ private Q_SLOTS:
         w.settings.set(SettingsField::Type2Folder, w.program.make_folder(QStringLiteral("models")));
         QTest::mouseClick(w.control<QPushButton>("ShowOPT2"), Qt::LeftButton);
         QCOMPARE(pane_caption(), QStringLiteral("Addon Info"));
+    }
+
+    // Another program takes the shown add-on's file away. Gone from both folders, it stays shown
+    // (its notes and rating are still its own) and the status line says it is gone; moved to the
+    // other folder, it is no longer highlighted where the pane showed it from, and the pane shows
+    // none. Either way nothing is written until the user types.
+    void the_pane_when_the_shown_file_leaves_from_outside_data() {
+        QTest::addColumn<bool>("to_other_folder");
+        QTest::newRow("removed") << false;
+        QTest::newRow("moved to the disabled folder") << true;
+    }
+
+    void the_pane_when_the_shown_file_leaves_from_outside() {
+        QFETCH(bool, to_other_folder);
+        set_up_folders({QStringLiteral("x.pak"), QStringLiteral("y.pak")}, {QStringLiteral("a.pak")});
+        MainWindowWorld& w = *world_;
+        auto* status = w.control<QLabel>("INFOBAR");
+        const QString welcome = status->text();
+        w.click_addon("A", QStringLiteral("x.pak"));
+        notes()->selectAll();
+        QTest::keyClicks(notes(), QStringLiteral("mine"));
+        const QByteArray x_info = info_file(QStringLiteral("x.pak"));
+        const QStringList info_before = kitvane::test::TempFolder::everything_below(w.info_folder());
+
+        const QString x_path = w.program.file(QStringLiteral("active/x.pak"));
+        if (to_other_folder)
+            QVERIFY(QFile::rename(x_path, w.program.file(QStringLiteral("off/x.pak"))));
+        else
+            QVERIFY(QFile::remove(x_path));
+        QTRY_COMPARE(w.window->active_list().lists(QStringLiteral("x.pak")), false);
+        QTRY_COMPARE(w.window->disabled_list().lists(QStringLiteral("x.pak")), to_other_folder);
+
+        QCOMPARE(highlighted(list("A")), QString());
+        QCOMPARE(info_file(QStringLiteral("x.pak")), x_info);
+        QCOMPARE(kitvane::test::TempFolder::everything_below(w.info_folder()), info_before);
+        if (to_other_folder) {
+            QCOMPARE(pane_caption(), QStringLiteral("Addon Info"));
+            QCOMPARE(status->text(), welcome);
+        } else {
+            QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - x.pak"));
+            QCOMPARE(status->text(),
+                     QStringLiteral(" x.pak is no longer in either add-on folder; its notes and rating are still shown "
+                                    "and kept."));
+            // Typed notes are still its own.
+            QTest::keyClicks(notes(), QStringLiteral(" too"));
+            QCOMPARE(info_file(QStringLiteral("x.pak")), QByteArray("50,\"mine too\"\r\n"));
+            // Showing another add-on gives the status line back.
+            w.click_addon("A", QStringLiteral("y.pak"));
+            QCOMPARE(status->text(), welcome);
+        }
     }
 
     void double_click_and_enter_move_the_name_data() {
