@@ -4,7 +4,9 @@
 // Each figure is a ratio measured in the same run:
 // - small folders: kitvane against the empty window;
 // - 100,000 files in the type 1 folder: kitvane against the empty window plus one bare listing
-//   and sort of that folder.
+//   and sort of that folder;
+// - a 50 MB info folder text in KVSET.KVD (a damaged file, say), or a 50 MB value in the last
+//   profile: kitvane against itself on the same start with a short text there.
 // Usage: startup_bench <kitvane binary> <empty window binary> [benchmark flags]
 #include "ratio.h"
 
@@ -90,10 +92,13 @@ double time_to_first_window(const std::string& program, const std::string& home)
 
 void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// Where a start's one huge value stands.
+enum class Huge { Nothing, InfoFolder, GameName, Type1Folder };
+
 // A program folder holding a copy of kitvane and a normal start on a profile whose type 1
-// folder holds `files` files.
+// folder holds `files` files; `huge` is a value of `huge_length` characters.
 struct ProgramFolder {
-    explicit ProgramFolder(int files) {
+    explicit ProgramFolder(int files, Huge huge = Huge::Nothing, std::size_t huge_length = 0) {
         char pattern[] = "/tmp/kitvane-startup-XXXXXX";
         root = ::mkdtemp(pattern);
         fs::create_directories(root / "maps");
@@ -104,10 +109,15 @@ struct ProgramFolder {
         for (int i = 0; i < files; ++i)
             ::close(::open((root / "maps" / ("addon" + std::to_string(i) + ".pak")).c_str(),
                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        write_file(root / "last.KVF", "\"/bin/true\"\r\n\"" + (root / "off").string() + "\"\r\n\"Game\"\r\n\"Maps\",\"" +
-                                          (root / "maps").string() + "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
+        const std::string filler(huge_length, 'a');
+        const std::string game = huge == Huge::GameName ? filler : "Game";
+        const std::string type1_folder = (root / "maps").string() + (huge == Huge::Type1Folder ? "/" + filler : "");
+        write_file(root / "last.KVF", "\"/bin/true\"\r\n\"" + (root / "off").string() + "\"\r\n\"" + game +
+                                          "\"\r\n\"Maps\",\"" + type1_folder +
+                                          "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
         write_file(root / "KitvaneUSRD.Dat", "#2026-01-01#,\"" + (root / "last.KVF").string() + "\"\r\n");
-        write_file(root / "KVSET.KVD", "\"" + (root / "info").string() + "/\"\r\n");
+        const std::string info = (root / "info").string() + (huge == Huge::InfoFolder ? "/" + filler : "") + "/";
+        write_file(root / "KVSET.KVD", "\"" + info + "\"\r\n");
     }
     ~ProgramFolder() { fs::remove_all(root); }
     fs::path root;
@@ -149,6 +159,37 @@ void BM_StartUp(benchmark::State& state) {
     kitvane::bench::report_ratio(state, {"empty_window_ms", baseline}, {"kitvane_ms", measured}, 1000);
 }
 BENCHMARK(BM_StartUp)->Arg(10)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One huge value against the same start without it, both run in every iteration so that the
+// machine's noise falls on both alike.
+void BM_StartUpWithAHugeValue(benchmark::State& state) {
+    const auto huge = Huge(state.range(0));
+    constexpr std::size_t kHugeLength = 50u << 20;
+    ProgramFolder plain(10);
+    ProgramFolder program(10, huge, kHugeLength);
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        const double small = time_to_first_window((plain.root / "kitvane").string(), plain.root.string());
+        const double large = time_to_first_window((program.root / "kitvane").string(), program.root.string());
+        if (small < 0 || large < 0) {
+            state.SkipWithError("no window was mapped");
+            break;
+        }
+        baseline += small;
+        measured += large;
+        state.SetIterationTime(large);
+    }
+    kitvane::bench::report_ratio(state, {"short_value_ms", baseline}, {"huge_value_ms", measured}, 1000);
+}
+BENCHMARK(BM_StartUpWithAHugeValue)
+    ->ArgName("huge")  // 1: the info folder text, 2: the game name, 3: the type 1 folder
+    ->Arg(int(Huge::InfoFolder))
+    ->Arg(int(Huge::GameName))
+    ->Arg(int(Huge::Type1Folder))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
