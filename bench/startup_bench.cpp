@@ -93,7 +93,8 @@ double time_to_first_window(const std::string& program, const std::string& home)
 void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Where a start's one huge value stands.
-enum class Huge { Nothing, InfoFolder, GameName, Type1Folder };
+// InfoFolderUnended: KVSET.KVD without its line end, which the start-up writes back whole.
+enum class Huge { Nothing, InfoFolder, GameName, Type1Folder, InfoFolderUnended };
 
 // A program folder holding a copy of kitvane and a normal start on a profile whose type 1
 // folder holds `files` files; `huge` is a value of `huge_length` characters.
@@ -116,11 +117,16 @@ struct ProgramFolder {
                                           "\"\r\n\"Maps\",\"" + type1_folder +
                                           "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
         write_file(root / "KitvaneUSRD.Dat", "#2026-01-01#,\"" + (root / "last.KVF").string() + "\"\r\n");
-        const std::string info = (root / "info").string() + (huge == Huge::InfoFolder ? "/" + filler : "") + "/";
-        write_file(root / "KVSET.KVD", "\"" + info + "\"\r\n");
+        const bool huge_info = huge == Huge::InfoFolder || huge == Huge::InfoFolderUnended;
+        const std::string info = (root / "info").string() + (huge_info ? "/" + filler : "") + "/";
+        info_folder_file = "\"" + info + (huge == Huge::InfoFolderUnended ? "\"" : "\"\r\n");
+        write_file(root / "KVSET.KVD", info_folder_file);
     }
     ~ProgramFolder() { fs::remove_all(root); }
+    // KVSET.KVD as it was made, which a start may have written over.
+    void restore_info_folder_file() const { write_file(root / "KVSET.KVD", info_folder_file); }
     fs::path root;
+    std::string info_folder_file;
 };
 
 double bare_listing(const fs::path& folder) {
@@ -170,6 +176,8 @@ void BM_StartUpWithAHugeValue(benchmark::State& state) {
     double baseline = 0;
     double measured = 0;
     for (auto _ : state) {
+        plain.restore_info_folder_file();
+        program.restore_info_folder_file();
         const double small = time_to_first_window((plain.root / "kitvane").string(), plain.root.string());
         const double large = time_to_first_window((program.root / "kitvane").string(), program.root.string());
         if (small < 0 || large < 0) {
@@ -183,10 +191,10 @@ void BM_StartUpWithAHugeValue(benchmark::State& state) {
     kitvane::bench::report_ratio(state, {"short_value_ms", baseline}, {"huge_value_ms", measured}, 1000);
 }
 BENCHMARK(BM_StartUpWithAHugeValue)
-    ->ArgName("huge")  // 1: the info folder text, 2: the game name, 3: the type 1 folder
-    ->Arg(int(Huge::InfoFolder))
-    ->Arg(int(Huge::GameName))
-    ->Arg(int(Huge::Type1Folder))
+    // 1: the info folder text, 2: the game name, 3: the type 1 folder, 4: the info folder text
+    // in a KVSET.KVD without its line end
+    ->ArgName("huge")
+    ->DenseRange(int(Huge::InfoFolder), int(Huge::InfoFolderUnended))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

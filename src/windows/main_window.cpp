@@ -126,7 +126,7 @@ void MainWindow::show_type(int n) {
         return;
     workspace_.show_type(n);
     const TypeView view = settings_.type_view(n);
-    setWindowTitle(view.window_caption);
+    setWindowTitle(caption_start(view.window_caption));
     install_action_->setText(literal_caption(view.install_caption));
 }
 
