@@ -51,8 +51,9 @@ QString large_info_folder() {
         const QByteArray folder = QFile::encodeName(dir.path());
         for (int i = 1; i < kFiles; ++i)
             make_empty_file(folder + "/addon" + QByteArray::number(i) + ".pak.ADF");
+        using kitvane::RecordValue;
         return bool(kitvane::write_records(dir.path() + "/map.pak.ADF",
-                                           {{kitvane::RecordValue::whole_number(73), kitvane::RecordValue::text("notes")}}));
+                                           {{RecordValue::whole_number(73), RecordValue::text("notes")}}));
     }();
     (void)made;
     return dir.path();

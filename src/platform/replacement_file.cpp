@@ -44,7 +44,9 @@ QByteArray final_target(const QByteArray& path) {
 
 // Whether this process may do what `mode` asks at `path`, by the ids and rights that opening
 // the file would use; errno says why not.
-bool may_write(const QByteArray& path, int mode) { return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0; }
+bool may_write(const QByteArray& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.constData(), mode, AT_EACCESS) == 0;
+}
 
 }  // namespace
 
