@@ -5,8 +5,10 @@
 // when started with --empty-window. Each figure is a ratio measured in the same run:
 // - small folders: kitvane against the empty window;
 // - 100,000 files in the type 1 folder: kitvane against the empty window plus one bare listing
-//   and sort of that folder.
-// The time to the first mapped window is reported beside each.
+//   and sort of that folder;
+// - a 50 MB info folder text in KVSET.KVD (a damaged file, say), or a 50 MB value in the last
+//   profile: kitvane against itself on the same start with a short text there.
+// The time to the first mapped window is reported beside the first two.
 // Usage: startup_bench <kitvane binary> [benchmark flags]
 #include "ratio.h"
 
@@ -128,10 +130,14 @@ StartTimes time_start(const std::string& program, const char* argument, const st
 
 void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
+// Where a start's one huge value stands.
+// InfoFolderUnended: KVSET.KVD without its line end, which the start-up writes back whole.
+enum class Huge { Nothing, InfoFolder, GameName, Type1Folder, InfoFolderUnended };
+
 // A program folder holding a copy of kitvane and a normal start on a profile whose type 1
-// folder holds `files` files.
+// folder holds `files` files; `huge` is a value of `huge_length` characters.
 struct ProgramFolder {
-    explicit ProgramFolder(int files) {
+    explicit ProgramFolder(int files, Huge huge = Huge::Nothing, std::size_t huge_length = 0) {
         char pattern[] = "/tmp/kitvane-startup-XXXXXX";
         root = ::mkdtemp(pattern);
         fs::create_directories(root / "maps");
@@ -142,13 +148,23 @@ struct ProgramFolder {
         for (int i = 0; i < files; ++i)
             ::close(::open((root / "maps" / ("addon" + std::to_string(i) + ".pak")).c_str(),
                            O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        write_file(root / "last.KVF", "\"/bin/true\"\r\n\"" + (root / "off").string() + "\"\r\n\"Game\"\r\n\"Maps\",\"" +
-                                          (root / "maps").string() + "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
+        const std::string filler(huge_length, 'a');
+        const std::string game = huge == Huge::GameName ? filler : "Game";
+        const std::string type1_folder = (root / "maps").string() + (huge == Huge::Type1Folder ? "/" + filler : "");
+        write_file(root / "last.KVF", "\"/bin/true\"\r\n\"" + (root / "off").string() + "\"\r\n\"" + game +
+                                          "\"\r\n\"Maps\",\"" + type1_folder +
+                                          "\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n\"\",\"\"\r\n");
         write_file(root / "KitvaneUSRD.Dat", "#2026-01-01#,\"" + (root / "last.KVF").string() + "\"\r\n");
-        write_file(root / "KVSET.KVD", "\"" + (root / "info").string() + "/\"\r\n");
+        const bool huge_info = huge == Huge::InfoFolder || huge == Huge::InfoFolderUnended;
+        const std::string info = (root / "info").string() + (huge_info ? "/" + filler : "") + "/";
+        info_folder_file = "\"" + info + (huge == Huge::InfoFolderUnended ? "\"" : "\"\r\n");
+        write_file(root / "KVSET.KVD", info_folder_file);
     }
     ~ProgramFolder() { fs::remove_all(root); }
+    // KVSET.KVD as it was made, which a start may have written over.
+    void restore_info_folder_file() const { write_file(root / "KVSET.KVD", info_folder_file); }
     fs::path root;
+    std::string info_folder_file;
 };
 
 double bare_listing(const fs::path& folder) {
@@ -194,6 +210,39 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["kitvane_mapped_ms"] = 1000 * measured_mapped / n;
 }
 BENCHMARK(BM_StartUp)->Arg(10)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One huge value against the same start without it, both run in every iteration so that the
+// machine's noise falls on both alike.
+void BM_StartUpWithAHugeValue(benchmark::State& state) {
+    const auto huge = Huge(state.range(0));
+    constexpr std::size_t kHugeLength = 50u << 20;
+    ProgramFolder plain(10);
+    ProgramFolder program(10, huge, kHugeLength);
+    double baseline = 0;
+    double measured = 0;
+    for (auto _ : state) {
+        plain.restore_info_folder_file();
+        program.restore_info_folder_file();
+        const double small = time_start((plain.root / "kitvane").string(), nullptr, plain.root.string()).painted;
+        const double large = time_start((program.root / "kitvane").string(), nullptr, program.root.string()).painted;
+        if (small < 0 || large < 0) {
+            state.SkipWithError("no window was painted");
+            break;
+        }
+        baseline += small;
+        measured += large;
+        state.SetIterationTime(large);
+    }
+    kitvane::bench::report_ratio(state, {"short_value_ms", baseline}, {"huge_value_ms", measured}, 1000);
+}
+BENCHMARK(BM_StartUpWithAHugeValue)
+    // 1: the info folder text, 2: the game name, 3: the type 1 folder, 4: the info folder text
+    // in a KVSET.KVD without its line end
+    ->ArgName("huge")
+    ->DenseRange(int(Huge::InfoFolder), int(Huge::InfoFolderUnended))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -34,8 +34,11 @@ StartUpResult Workspace::start_up() {
     StartUpResult result = kitvane::start_up(files_, settings_);
     if (result.first_run)
         return result;
-    // A KVSET.KVD that could not be read is left as it is.
-    if (result.info_folder_unreadable)
+    // The text taken from KVSET.KVD is written back to it, as every change of the text is.
+    // Left out are the writes that would change nothing: a KVSET.KVD that could not be read is
+    // left as it is, and one that holds exactly the record it would get (which spares a long
+    // text a second writing and syncing at every start).
+    if (result.info_folder_unreadable || files_.holds_info_folder(result.info_folder))
         show_info_folder(result.info_folder);
     else
         (void)set_info_folder(result.info_folder);

@@ -5,6 +5,21 @@
 
 namespace kitvane {
 
+namespace {
+
+// A message names at most this many characters of a path.
+constexpr qsizetype kLongestNamedPath = 1024;
+
+// The path as a message names it: whole, or for a path far longer than any the system takes (a
+// damaged settings file can give one of millions of characters) its start and its length.
+QString named(const QString& path) {
+    if (path.size() <= kLongestNamedPath)
+        return path;
+    return path.left(kLongestNamedPath) + QStringLiteral("\u2026 (%1 characters)").arg(path.size());
+}
+
+}  // namespace
+
 QString describe_reason(int error_number) {
     switch (error_number) {
     case ENOENT:
@@ -29,17 +44,17 @@ QString describe_reason(int error_number) {
 
 QString describe_errno(const QString& action, const QString& path, int error_number) {
     if (error_number == ENOENT)
-        return QStringLiteral("File not found: %1").arg(path);
-    return QStringLiteral("Cannot %1 %2: %3.").arg(action, path, describe_reason(error_number));
+        return QStringLiteral("File not found: %1").arg(named(path));
+    return QStringLiteral("Cannot %1 %2: %3.").arg(action, named(path), describe_reason(error_number));
 }
 
 QString describe_file_error(const QString& action, const QString& path, const QFileDevice& file) {
     const int saved = errno;
     if (file.error() == QFileDevice::NoError)
-        return QStringLiteral("Cannot %1 %2.").arg(action, path);
+        return QStringLiteral("Cannot %1 %2.").arg(action, named(path));
     if (saved != 0)
         return describe_errno(action, path, saved);
-    return QStringLiteral("Cannot %1 %2: %3.").arg(action, path, file.errorString());
+    return QStringLiteral("Cannot %1 %2: %3.").arg(action, named(path), file.errorString());
 }
 
 }  // namespace kitvane

@@ -106,6 +106,8 @@ int SystemFileSystem::sync_folder(const QString& folder) {
 }
 
 FileState state_of(const QString& path) {
+    if (longer_than_any_path(path))
+        return {};
     struct stat info {};
     if (::stat(path_bytes(path).constData(), &info) != 0)
         return {};

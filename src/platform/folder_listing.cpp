@@ -14,9 +14,9 @@ namespace {
 
 bool is_listed_file(int folder_fd, const dirent* entry) {
     if (entry->d_name[0] == '.') {
-        // Hidden, and the folder itself and its parent. A move's temporary file that no running
-        // move owns any more is removed here.
-        if (is_stale_move_temporary(entry->d_name))
+        // Hidden, and the folder itself and its parent. Our own temporary file that nothing
+        // will finish any more is removed here.
+        if (is_stale_temporary(folder_fd, entry->d_name))
             (void)::unlinkat(folder_fd, entry->d_name, 0);
         return false;
     }

@@ -8,7 +8,7 @@ namespace kitvane {
 // The names of the regular files directly in `folder` (a link counts when it leads to a regular
 // file), in the folder's own order, each as its bytes ended by a zero byte. Hidden files (names
 // starting with a dot) and subfolders are left out. Empty when the folder cannot be read.
-// A move's stale temporary file met on the way is removed (temporary_files.h).
+// Our own stale temporary files met on the way are removed (temporary_files.h).
 // Equal bytes mean an equal set of names, which lets a caller skip work on an unchanged folder.
 QByteArray read_file_names(const QString& folder);
 

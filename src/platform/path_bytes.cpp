@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <climits>
+
 namespace kitvane {
 
 namespace {
@@ -120,5 +122,7 @@ QString shown_text(const QString& text) {
     }
     return shown;
 }
+
+bool longer_than_any_path(const QString& path) { return path.size() >= PATH_MAX; }
 
 }  // namespace kitvane

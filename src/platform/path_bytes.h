@@ -18,6 +18,12 @@ namespace kitvane {
 QString path_text(const QByteArray& bytes);
 QByteArray path_bytes(const QString& path);
 
+// Whether the system refuses `path` for its length alone (ENAMETOOLONG), without looking: each
+// character stands for at least one byte, so the bytes are too many for any path. A damaged
+// settings file can hold a text of millions of characters; such a path is refused before
+// anything converts or copies it.
+bool longer_than_any_path(const QString& path);
+
 // Whether Qt's own file classes (QFile, QFileInfo) name the same file as path_bytes() does.
 bool qt_names_exactly(const QString& path);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -8,10 +9,12 @@ namespace kitvane {
 // A new file written beside the file it replaces and put in its place by commit(): the target
 // holds either its old contents or the whole new ones, never a part, also when the program is
 // killed half way. The new file lies in the target's folder under a short hidden name of its
-// own, ".kitvane-save-" and six characters, so that a target whose name is as long as the file
-// system allows can still be replaced, and the add-on lists never show it. commit() syncs the
-// new file to the disk once, then renames it over the target; a link at the target is
-// followed, as the file it names is the one replaced.
+// own, ".kitvane-save-<process id>-<random>" (temporary_files.h), so that a target whose name is
+// as long as the file system allows can still be replaced, the add-on lists never show it, and a
+// file left by a save killed half way is known and removed later. The first save into a folder
+// in a run removes such files there. commit() syncs the new file to the disk once, then renames
+// it over the target; a link at the target is followed, as the file it names is the one
+// replaced.
 //
 // Each step returns 0 or the system's error number.
 class ReplacementFile {
@@ -31,14 +34,32 @@ public:
     void discard();
     bool is_open() const { return fd_ >= 0; }
 
-    // The hidden name pattern of new files that were never committed (a program killed while
-    // writing leaves them).
-    static bool is_replacement_name(QStringView name);
-
 private:
     int fd_ = -1;
     QByteArray temp_;
     QByteArray target_;
+};
+
+// Whether replacing the file at `path` would leave it as it is: whether it is a regular file that
+// holds exactly the bytes handed in pieces, which need never be whole in memory, and that this
+// user may replace. A caller may then leave the replacement out without hiding a failure it
+// would have met. take() each piece in order; holds_all() then says whether the file held them
+// all and nothing more.
+class SameContents {
+public:
+    explicit SameContents(const QString& path);
+    ~SameContents();
+    SameContents(const SameContents&) = delete;
+    SameContents& operator=(const SameContents&) = delete;
+
+    // False as soon as the file differs.
+    bool take(QByteArrayView piece);
+    bool holds_all();
+
+private:
+    int fd_ = -1;
+    bool same_ = false;
+    QByteArray chunk_;
 };
 
 }  // namespace kitvane

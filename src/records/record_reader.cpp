@@ -3,6 +3,7 @@
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 #include "records/open_files.h"
 #include "records/text_codec.h"
 
@@ -90,6 +91,10 @@ Status RecordReader::open(const QString& path) {
     close();
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot open a file: no file name was given."));
+    if (longer_than_any_path(path))
+        return Status::failure(describe_errno(QStringLiteral("read"), path, ENAMETOOLONG));
+    // The first file read from a folder in a run clears what saves killed half way left there.
+    remove_stale_temporaries_beside(path);
     // Opened by its exact bytes, without waiting: only a regular file is read, and a pipe or a
     // device standing at the path fails here at once instead of blocking or never ending.
     const int fd = ::open(path_bytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

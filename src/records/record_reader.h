@@ -21,7 +21,8 @@ public:
     RecordReader(const RecordReader&) = delete;
     RecordReader& operator=(const RecordReader&) = delete;
 
-    // Opens an existing file for reading from its start.
+    // Opens an existing file for reading from its start. The first file opened in a folder in a
+    // run also clears that folder's stale temporary files (temporary_files.h).
     Status open(const QString& path);
     // Reads from bytes in memory instead of a file.
     void open_bytes(QByteArray bytes);

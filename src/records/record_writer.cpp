@@ -5,9 +5,11 @@
 #include "records/text_codec.h"
 
 #include "platform/file_system.h"
+#include "platform/path_bytes.h"
 #include "platform/replacement_file.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <cerrno>
 
@@ -15,43 +17,67 @@ namespace kitvane {
 
 namespace {
 
-void append_field(QByteArray& out, const RecordValue& value) {
+// Characters of a Text encoded at a time: a Text of any length passes in pieces of a few
+// hundred kilobytes.
+constexpr qsizetype kTextPiece = 64 * 1024;
+// Bytes gathered before a write to the file.
+constexpr qsizetype kWriteBuffer = 1 << 20;
+
+bool take_text(const QString& text, const RecordWriter::Take& take) {
+    if (!take("\""))
+        return false;
+    // One encoder for the whole Text, so that a pair of surrogates split between two pieces
+    // is encoded as the one character it is.
+    QStringEncoder encoder = text_encoder();
+    for (qsizetype at = 0; at < text.size(); at += kTextPiece) {
+        const QStringView piece = QStringView(text).mid(at, kTextPiece);
+        QByteArray bytes;
+        if (piece.contains(QLatin1Char('"')))
+            bytes = encoder.encode(piece.toString().replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        else
+            bytes = encoder.encode(piece);
+        if (!take(bytes))
+            return false;
+    }
+    return take("\"");
+}
+
+bool take_field(const RecordValue& value, const RecordWriter::Take& take) {
     switch (value.kind()) {
     case RecordValue::Kind::Empty:
-        break;
-    case RecordValue::Kind::Text: {
-        QString text = *value.text_value();
-        text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        out += '"';
-        out += encode_text(text);
-        out += '"';
-        break;
-    }
+        return true;
+    case RecordValue::Kind::Text:
+        return take_text(*value.text_value(), take);
     case RecordValue::Kind::Number:
-        out += encode_text(value.as_text());
-        break;
+        return take(encode_text(value.as_text()));
     case RecordValue::Kind::Date:
-        out += '#';
-        out += value.date_value()->toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-        out += '#';
-        break;
+        return take('#' + value.date_value()->toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#');
     }
+    return true;
 }
 
 }  // namespace
 
 RecordWriter::~RecordWriter() { discard(); }
 
-QByteArray RecordWriter::encode(std::span<const RecordValue> values) {
-    QByteArray out;
+bool RecordWriter::encode(std::span<const RecordValue> values, const Take& take) {
     bool first = true;
     for (const RecordValue& value : values) {
-        if (!first)
-            out += ',';
+        if (!first && !take(","))
+            return false;
         first = false;
-        append_field(out, value);
+        if (!take_field(value, take))
+            return false;
     }
-    out += "\r\n";
+    return take("\r\n");
+}
+
+QByteArray RecordWriter::encode(std::span<const RecordValue> values) {
+    QByteArray out;
+    (void)encode(values, [&out](QByteArrayView piece) {
+        out += piece;
+        return true;
+    });
     return out;
 }
 
@@ -59,6 +85,8 @@ Status RecordWriter::open(const QString& path) {
     discard();
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot create a file: no file name was given."));
+    if (longer_than_any_path(path))
+        return Status::failure(describe_errno(QStringLiteral("write"), path, ENAMETOOLONG));
     const QFileInfo info(path);
     const FileState existing = state_of(path);
     if (existing.is_dir)
@@ -84,7 +112,19 @@ Status RecordWriter::write(std::span<const RecordValue> values) {
         return Status::failure(QStringLiteral("Cannot write: no file is open."));
     if (!failure_.isEmpty())
         return Status::failure(failure_);
-    if (const int error = file_->write(encode(values)); error != 0) {
+    // Written in pieces of about a megabyte: a huge Text is never held twice over.
+    QByteArray buffer;
+    int error = 0;
+    const auto flush = [&] {
+        error = file_->write(buffer);
+        buffer.clear();
+        return error == 0;
+    };
+    const bool taken = encode(values, [&](QByteArrayView piece) {
+        buffer += piece;
+        return buffer.size() < kWriteBuffer || flush();
+    });
+    if (!taken || !flush()) {
         failure_ = describe_errno(QStringLiteral("write"), path_, error);
         return Status::failure(failure_);
     }

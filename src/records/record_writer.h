@@ -5,6 +5,7 @@
 #include "records/record_value.h"
 
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -37,6 +38,11 @@ public:
 
     // The bytes of one record, line end included.
     static QByteArray encode(std::span<const RecordValue> values);
+    // The same bytes handed to `take` piece by piece, in order, so that a huge Text is never
+    // whole in memory a second time; stops at the first piece that take refuses. Returns whether
+    // every piece was taken.
+    using Take = std::function<bool(QByteArrayView piece)>;
+    static bool encode(std::span<const RecordValue> values, const Take& take);
 
 private:
     void discard();

@@ -18,15 +18,27 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The system's code page. Qt takes it to be UTF-8 on every system but Windows, and converts by it
+// exactly as by its UTF-8 converter, which is named here directly: the locale converter passes
+// a text through a second buffer of its whole size.
+constexpr QStringConverter::Encoding kSystemEncoding =
+#ifdef Q_OS_WIN
+    QStringConverter::System;
+#else
+    QStringConverter::Utf8;
+#endif
+
 }  // namespace
 
 QByteArray encode_text(const QString& text) {
-    QStringEncoder encoder(QStringConverter::System);
+    QStringEncoder encoder(kSystemEncoding);
     return encoder.encode(text);
 }
 
+QStringEncoder text_encoder() { return QStringEncoder(kSystemEncoding); }
+
 QString decode_text(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(kSystemEncoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (!decoder.hasError())
         return text;

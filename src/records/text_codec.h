@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringEncoder>
 
 namespace kitvane {
 
@@ -10,6 +11,8 @@ namespace kitvane {
 // encoding (UTF-8). Bytes that are not valid in it are taken as Windows-1252, so files made on
 // Windows keep their accented letters.
 QByteArray encode_text(const QString& text);
+// An encoder of that code page, for a text encoded in pieces.
+QStringEncoder text_encoder();
 QString decode_text(QByteArrayView bytes);
 
 // Windows-1252 alone, for tests and for files known to come from Windows.

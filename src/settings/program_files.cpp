@@ -1,6 +1,7 @@
 #include "settings/program_files.h"
 
 #include "platform/file_errors.h"
+#include "platform/replacement_file.h"
 #include "records/record_writer.h"
 
 #include <cerrno>
@@ -26,6 +27,16 @@ ProgramFiles::ProgramFiles(const ProgramPlace& place, const Clock& clock)
 
 Status ProgramFiles::write_info_folder(const QString& text) const {
     return written(write_records(info_folder_file(), {{RecordValue::text(text)}}));
+}
+
+bool ProgramFiles::holds_info_folder(const QString& text) const {
+    if (!place_problem_.ok())
+        return false;
+    // Compared piece by piece as it is encoded: a huge text is not encoded whole a second time.
+    SameContents stored(info_folder_file());
+    const RecordValue record[] = {RecordValue::text(text)};
+    return RecordWriter::encode(record, [&stored](QByteArrayView piece) { return stored.take(piece); }) &&
+           stored.holds_all();
 }
 
 Status ProgramFiles::write_last_profile(const QString& profile_path) const {

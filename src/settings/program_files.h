@@ -42,6 +42,9 @@ public:
     const QString& default_info_folder() const { return default_info_folder_; }
 
     Status write_info_folder(const QString& text) const;
+    // Whether write_info_folder(text) would leave KVSET.KVD as it is: the file holds exactly
+    // the record it would write, and could be written.
+    bool holds_info_folder(const QString& text) const;
     // Today's date and the path of the profile last saved or loaded.
     Status write_last_profile(const QString& profile_path) const;
     Status write_first_run_record() const;

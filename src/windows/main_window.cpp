@@ -37,6 +37,8 @@ constexpr int kOuterHeightShown = 9300;
 constexpr int kOuterAllowance = kOuterHeightHidden - kClientHeight;
 // The longest info folder text the field shows whole.
 constexpr qsizetype kLongestShownInfoFolder = 1 << 16;
+// The start of such a text that a tool tip names.
+constexpr qsizetype kLongestNamedInfoFolder = 1024;
 
 // The notes box separates lines with a bare line feed; the notes themselves, like every text
 // the program stores, end their lines with CR LF.
@@ -125,7 +127,7 @@ void MainWindow::show_type(int n) {
         return;
     workspace_.show_type(n);
     const TypeView view = settings_.type_view(n);
-    setWindowTitle(view.window_caption);
+    setWindowTitle(caption_start(view.window_caption));
     install_action_->setText(literal_caption(view.install_caption));
 }
 
@@ -257,7 +259,11 @@ void MainWindow::show_info_folder_state() {
     QPalette error;
     error.setColor(QPalette::Text, error_colour(QApplication::palette(info_folder_field_)));
     info_folder_field_->setPalette(error);
-    const QString folder = pane.info_folder();
+    // A tool tip lays its text out whole: a text too long to be shown whole in the field is
+    // named by its start.
+    QString folder = pane.info_folder();
+    if (folder.size() > kLongestShownInfoFolder)
+        folder = folder.left(kLongestNamedInfoFolder) + QStringLiteral("\u2026");
     info_folder_field_->setToolTip(
         folder.isEmpty()
             ? QStringLiteral("No folder is given: ratings and notes are not being saved.")

@@ -125,18 +125,36 @@ void OptionsWindow::build_controls() {
 void OptionsWindow::bind_fields() {
     for (int i = 0; i < kSettingsFieldCount; ++i) {
         const auto field = SettingsField(i);
-        box(field)->setText(settings_.get(field));
-        connect(box(field), &QLineEdit::textChanged, this,
-                [this, field](const QString& text) { settings_.set(field, text); });
+        show_field(field, settings_.get(field));
+        connect(box(field), &QLineEdit::textChanged, this, [this, field](const QString& text) {
+            if (!showing_field_)
+                settings_.set(field, text);
+        });
     }
     for (int n = 1; n <= kTypeCount; ++n)
         frame(n)->setTitle(literal_caption(settings_.type(n).name));
     connect(&settings_, &Settings::changed, this, &OptionsWindow::field_changed);
 }
 
+// A box shows its field whole, or where it is too long to show, its start, read-only: the
+// field keeps the whole value, which only a load or a profile replaces.
+void OptionsWindow::show_field(SettingsField field, const QString& value) {
+    QLineEdit* shown_in = box(field);
+    const bool too_long = too_long_for_a_box(value);
+    shown_in->setReadOnly(too_long);
+    shown_in->setToolTip(too_long ? QStringLiteral("This value is %1 characters long: only its start is shown, and "
+                                                   "it cannot be changed here.").arg(value.size())
+                                  : QString());
+    const QString shown = shown_in_box(value);
+    if (shown_in->text() == shown)
+        return;
+    showing_field_ = true;
+    shown_in->setText(shown);
+    showing_field_ = false;
+}
+
 void OptionsWindow::field_changed(SettingsField field, const QString& value) {
-    if (box(field)->text() != value)
-        box(field)->setText(value);
+    show_field(field, value);
     for (int n = 1; n <= kTypeCount; ++n) {
         if (field == Settings::name_field(n))
             frame(n)->setTitle(literal_caption(value));

@@ -43,6 +43,7 @@ Q_SIGNALS:
 private:
     void build_controls();
     void bind_fields();
+    void show_field(SettingsField field, const QString& value);
     void field_changed(SettingsField field, const QString& value);
     void report_failure();
 
@@ -56,6 +57,7 @@ private:
     QPushButton* apply_button_ = nullptr;
     QPushButton* save_button_ = nullptr;
     QPushButton* load_button_ = nullptr;
+    bool showing_field_ = false;  // a box is being given its field's text
 };
 
 }  // namespace kitvane

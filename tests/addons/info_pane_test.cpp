@@ -561,5 +561,31 @@ TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
     EXPECT_TRUE(reports[1]);
 }
 
+// An info folder text of millions of characters (a damaged KVSET.KVD) names no folder: showing
+// an add-on writes nothing, and the failed save is reported in a message that names the
+// folder by its start.
+TEST_F(InfoPaneTest, AnInfoFolderTooLongForAnyPathIsReportedShortly) {
+    const QString huge = info + "/" + QString(8 << 20, QLatin1Char('i')) + "/";
+    pane.set_info_folder(huge);
+    EXPECT_FALSE(pane.info_folder_exists());
+    QList<Status> reports;
+    QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
+    pick("map.pak");
+
+    pane.show_info(list);
+    pane.set_notes("typed");
+    pane.flush();
+
+    EXPECT_EQ(pane.notes(), "typed");
+    ASSERT_FALSE(reports.isEmpty());
+    for (const Status& report : reports) {
+        EXPECT_FALSE(report);
+        EXPECT_TRUE(report.message().startsWith("Cannot write " + huge.left(1000)))
+            << report.message().left(200).toStdString();
+        EXPECT_LT(report.message().size(), 2000);
+    }
+    EXPECT_EQ(TempFolder::everything_below(info), QStringList());
+}
+
 }  // namespace
 }  // namespace kitvane

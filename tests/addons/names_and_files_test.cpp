@@ -266,17 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Stale temporary files of a cut-off move ----
 
-pid_t ended_process() {
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 TEST(StaleTemporaryTest, ReadingAFolderRemovesOnlyOurOwnStaleFiles) {
     TempFolder dir;
-    const QString dead = QString::number(ended_process());
+    const QString dead = QString::number(test::ended_process_id());
     const QString alive = QString::number(::getpid());
     struct Entry {
         QString name;
@@ -285,7 +277,7 @@ TEST(StaleTemporaryTest, ReadingAFolderRemovesOnlyOurOwnStaleFiles) {
     const std::vector<Entry> entries = {
         {".kitvane-move-" + dead + "-k3j9x", false},   // its move was cut off
         {".kitvane-move-" + alive + "-k3j9x", true},   // a running move owns it
-        {".kitvane-move-k3j9x", true},                 // not of this pattern
+        {".kitvane-move-k3j9x", true},                 // an earlier version's, written just now
         {".kitvane-move-" + dead + "-k3j9x.bak", true},
         {".kitvane-moves-" + dead + "-k3j9x", true},
         {"kitvane-move-" + dead + "-k3j9x", true},     // not hidden: an add-on

@@ -4,6 +4,7 @@
 #include "records/open_files.h"
 #include "settings/profile.h"
 #include "support/case_name.h"
+#include "support/child_process.h"
 #include "support/fake_starter.h"
 #include "support/permission_checks.h"
 #include "support/print_qt.h"
@@ -158,6 +159,60 @@ TEST_F(WorkspaceTest, AnUnreadableInfoFolderFileIsNotWrittenOver) {
     // The user's own change of the text is written as always.
     ASSERT_TRUE(workspace.set_info_folder(info_folder));
     EXPECT_EQ(dir.read("KVSET.KVD"), stored);
+}
+
+// What the start-up does with KVSET.KVD: the text it gives is written back, except where the
+// file already holds exactly the record that would be written.
+struct StoredInfoFolderCase {
+    std::string name;
+    QByteArray stored;     // {info}: the info folder of the test
+    QString text;          // the info folder text it gives
+    bool rewritten;
+};
+
+class StoredInfoFolderTest : public WorkspaceTest, public ::testing::WithParamInterface<StoredInfoFolderCase> {};
+
+TEST_P(StoredInfoFolderTest, IsRewrittenOnlyWhereTheWriteWouldChangeIt) {
+    save_last_start();
+    const StoredInfoFolderCase& c = GetParam();
+    dir.write("KVSET.KVD", QByteArray(c.stored).replace("{info}", QFile::encodeName(info_folder)));
+    const QString text = QString(c.text).replace("{info}", info_folder);
+    const auto inode = test::inode_of(QFile::encodeName(dir.file("KVSET.KVD")));
+    QSignalSpy not_written(&workspace, &Workspace::info_folder_not_written);
+
+    ASSERT_FALSE(workspace.start_up().first_run);
+
+    EXPECT_EQ(workspace.info_folder(), text);
+    EXPECT_EQ(dir.read("KVSET.KVD"), "\"" + text.toUtf8().replace("\"", "\"\"") + "\"\r\n");
+    EXPECT_EQ(test::inode_of(QFile::encodeName(dir.file("KVSET.KVD"))) != inode, c.rewritten);
+    EXPECT_EQ(not_written.size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredInfoFolderTest,
+    ::testing::Values(StoredInfoFolderCase{"TheRecordItWouldGet", "\"{info}\"\r\n", "{info}", false},
+                      StoredInfoFolderCase{"DoubledQuotes", "\"/a/\"\"b\"\"/\"\r\n", "/a/\"b\"/", false},
+                      StoredInfoFolderCase{"NoLineEnd", "\"{info}\"", "{info}", true},
+                      StoredInfoFolderCase{"WithoutQuotes", "{info}\r\n", "{info}", true},
+                      StoredInfoFolderCase{"MoreAfterIt", "\"{info}\"\r\n\"/old/\"\r\n", "{info}", true},
+                      StoredInfoFolderCase{"WindowsLetters", "\"/caf\xe9/\"\r\n", QStringLiteral("/caf\u00e9/"), true},
+                      StoredInfoFolderCase{"Empty", "", "", true}),
+    test::CaseName());
+
+// A KVSET.KVD that holds the record but may not be written is written as ever, and its failure
+// reported at the start.
+TEST_F(WorkspaceTest, AStoredInfoFolderThatMayNotBeWrittenIsStillReportedAtTheStart) {
+    save_last_start();
+    ::chmod(QFile::encodeName(dir.file("KVSET.KVD")).constData(), 0444);
+    QSignalSpy not_written(&workspace, &Workspace::info_folder_not_written);
+    {
+        test::ScopedPermissionChecks checks;
+        if (!checks.active())
+            GTEST_SKIP() << checks.reason().toStdString();
+        ASSERT_FALSE(workspace.start_up().first_run);
+    }
+    EXPECT_EQ(workspace.info_folder(), info_folder);
+    EXPECT_EQ(not_written.size(), 1);
 }
 
 TEST_F(WorkspaceTest, RemoveAllFilesNamesTheInfoFolderText) {

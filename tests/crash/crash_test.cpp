@@ -1,9 +1,13 @@
 // Kills a child running the program's own write and move code (crash_child) with SIGKILL at
 // random points, many times, and looks at what it leaves: an info file is always one whole
 // record of the series it was writing, and an add-on moved across two file systems is always
-// whole in at least one of the two folders.
+// whole in at least one of the two folders. The hidden file a killed save or move leaves is gone
+// once the folder is next read (the info file read, the target folder listed), and nothing else
+// is left there.
+#include "platform/folder_listing.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
+#include "support/print_qt.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
 
@@ -59,14 +63,22 @@ class InfoSaveCrashTest : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(InfoSaveCrashTest, TheInfoFileIsAlwaysOneWholeRecord) {
     TempFolder dir;
-    const QString path = dir.file("map.pak.ADF");
     const int length = GetParam().notes_length;
     int kills = 0;
     int leftover_files = 0;
     for (int i = 0; i < GetParam().kills; ++i) {
+        // A folder of its own for each kill: this process reads it for the first time after
+        // the kill, as the next run of the program would.
+        const QString folder = dir.make_folder(QStringLiteral("kill%1").arg(i));
+        const QString path = folder + "/map.pak.ADF";
         // Record 0 of the series is there before the child starts.
-        ASSERT_TRUE(write_records(path, {{RecordValue::whole_number(1), RecordValue::text(QString(length, u'a'))}}));
+        TempFolder::write_file(path, RecordWriter::encode(std::vector{RecordValue::whole_number(1),
+                                                                      RecordValue::text(QString(length, u'a'))}));
         kills += run_and_kill({"save", path, QString::number(length)}, GetParam().run_ms) ? 1 : 0;
+        const QStringList left = leftovers(folder, {"map.pak.ADF"});
+        leftover_files += int(left.size());
+        for (const QString& name : left)
+            EXPECT_TRUE(name.startsWith(".kitvane-save-")) << name.toStdString();
         RecordReader reader;
         ASSERT_TRUE(reader.open(path));
         std::vector<RecordValue> values;
@@ -77,13 +89,11 @@ TEST_P(InfoSaveCrashTest, TheInfoFileIsAlwaysOneWholeRecord) {
         ASSERT_EQ(notes.size(), length) << "kill " << i;
         EXPECT_EQ(notes, QString(length, notes.front())) << "kill " << i;
         EXPECT_EQ(values[0].as_whole_number(), notes.front().unicode() - u'a' + 1) << "kill " << i;
-        const QStringList left = leftovers(dir.path(), {"map.pak.ADF"});
-        leftover_files += int(left.size());
-        for (const QString& name : left)
-            QFile::remove(dir.file(name));
+        EXPECT_EQ(leftovers(folder, {"map.pak.ADF"}), QStringList()) << "kill " << i << ": after the read";
     }
-    std::printf("[ kills    ] %d kills while saving %d-character notes; %d unfinished new files left\n", kills,
-                length, leftover_files);
+    std::printf("[ kills    ] %d kills while saving %d-character notes; %d unfinished new files left, all gone "
+                "after the next read\n",
+                kills, length, leftover_files);
     EXPECT_GT(kills, GetParam().kills / 2);
 }
 
@@ -125,16 +135,17 @@ TEST(MoveCrashTest, TheAddOnIsAlwaysWholeInOneFolderAtLeast) {
         const bool at_target = QFile::exists(target) && TempFolder::read_file(target) == addon;
         ASSERT_TRUE(at_source || at_target) << "kill " << i;
         moved += at_target ? 1 : 0;
-        // What the killed move left: its hidden copy in the target's folder.
+        // What the killed move left: its hidden copy in the target's folder, gone once the
+        // folder is listed again.
         const QStringList left = leftovers(target_folder, {"map.pak"});
         leftover_files += int(left.size());
-        for (const QString& name : left) {
+        for (const QString& name : left)
             EXPECT_TRUE(name.startsWith(".kitvane-move-")) << name.toStdString();
-            QFile::remove(target_folder + "/" + name);
-        }
+        (void)read_file_names(target_folder);
+        EXPECT_EQ(leftovers(target_folder, {"map.pak"}), QStringList()) << "kill " << i << ": after the listing";
     }
     std::printf("[ kills    ] %d kills while moving a %d MB add-on across two file systems (%d moves had put it in "
-                "place); %d hidden copies left\n",
+                "place); %d hidden copies left, all gone after the next listing\n",
                 kills, int(addon.size() >> 20), moved, leftover_files);
     EXPECT_GT(kills, 0);  // how many moves a kill caught depends on the machine's speed
 }

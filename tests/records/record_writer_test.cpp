@@ -42,6 +42,40 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"non_ascii_in_system_encoding", {RecordValue::text(QString::fromUtf8("caf\u00e9"))}, "\"caf\xc3\xa9\"\r\n"}),
     test::CaseName());
 
+// A long Text is encoded and written in pieces; the pieces join into the bytes of the whole,
+// also where a piece ends inside a pair of surrogates or just before a quote.
+struct LongTextCase {
+    const char* name;
+    QString text;
+};
+
+QString long_text(qsizetype length, const QString& tail) { return QString(length, u'a') + tail; }
+
+class LongTextTest : public ::testing::TestWithParam<LongTextCase> {
+protected:
+    void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
+    TempFolder dir;
+};
+
+TEST_P(LongTextTest, IsWrittenAsTheWholeTextWouldBe) {
+    const QString& text = GetParam().text;
+    const QByteArray whole = "7,\"" + text.toUtf8().replace("\"", "\"\"") + "\"\r\n";
+    const RecordValue record[] = {RecordValue::whole_number(7), RecordValue::text(text)};
+    EXPECT_EQ(RecordWriter::encode(record), whole);
+    ASSERT_TRUE(write_records(dir.file("f.txt"), {{record[0], record[1]}}));
+    EXPECT_EQ(dir.read("f.txt"), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, LongTextTest,
+    ::testing::Values(
+        LongTextCase{"pair_split_between_pieces", long_text(65535, QString::fromUtf8("\U0001F600 end"))},
+        LongTextCase{"quote_opening_a_piece", long_text(65536, "\"b\"")},
+        LongTextCase{"quote_closing_a_piece", long_text(65535, "\"")},
+        LongTextCase{"several_megabytes", long_text(3 << 20, QString::fromUtf8("caf\u00e9 \U0001F600 \"x\""))
+                                               .repeated(2)}),
+    test::CaseName());
+
 class RecordWriterTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(open_record_files(), 0); }

@@ -35,6 +35,14 @@ std::optional<int> run_in_child(const std::function<int()>& body, std::chrono::m
     return 128 + WTERMSIG(status);
 }
 
+int ended_process_id() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return int(child);
+}
+
 void write_bytes_file(const QByteArray& path, const QByteArray& contents) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -16,6 +16,10 @@ namespace kitvane::test {
 std::optional<int> run_in_child(const std::function<int()>& body,
                                 std::chrono::milliseconds limit = std::chrono::seconds(10));
 
+// The id of a process that has ended (a child that exited at once and was reaped), for files
+// named after a process that is gone.
+int ended_process_id();
+
 // Files named by their exact bytes, for names that are not valid UTF-8.
 void write_bytes_file(const QByteArray& path, const QByteArray& contents);
 QByteArray read_bytes_file(const QByteArray& path);

@@ -2,6 +2,7 @@
 #include "settings/profile.h"
 #include "support/temp_folder.h"
 #include "windows/options_window.h"
+#include "windows/widgets/long_text.h"
 #include "support/fake_dialogs.h"
 
 #include <QPointer>
@@ -189,6 +190,36 @@ private Q_SLOTS:
         window->load_settings();
         QCOMPARE(settings->values(), expected);
         QCOMPARE(window->box(F::GameName)->text().size(), expected[2].size());
+    }
+
+    // A value far too long to lay out (a damaged profile) shows cut in a read-only box, and the
+    // field keeps it whole: the cut text never goes back into the settings, and a save writes
+    // the whole value.
+    void a_value_too_long_to_show_is_kept_whole() {
+        const QString huge = QString(kLongestShownInBox, QLatin1Char('g')) + QStringLiteral("the end");
+        SettingsValues values = sample_values();
+        values[std::size_t(F::GameName)] = huge;
+        values[std::size_t(F::Type1Name)] = huge;
+        settings->set_from(values);
+
+        QCOMPARE(settings->values(), values);
+        for (const F field : {F::GameName, F::Type1Name}) {
+            QCOMPARE(window->box(field)->text(), huge.left(kLongestShownInBox));
+            QVERIFY(window->box(field)->isReadOnly());
+        }
+        QVERIFY(!window->box(F::Type1Folder)->isReadOnly());
+        QCOMPARE(window->frame(1)->title(), huge.left(kLongestCaption) + QChar(0x2026));
+
+        const QString path = profile(QStringLiteral("huge.KVF"));
+        fake->expect_save_file(path);
+        fake->expect_inform();
+        window->save_settings();
+        QCOMPARE(read_profile(path).values, values);
+
+        // A value that fits is shown whole and can be typed over again.
+        settings->set(F::GameName, QStringLiteral("Raider"));
+        QCOMPARE(window->box(F::GameName)->text(), QStringLiteral("Raider"));
+        QVERIFY(!window->box(F::GameName)->isReadOnly());
     }
 
     void failed_load_changes_no_field_data() {
