@@ -166,8 +166,9 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     EXPECT_EQ(info_name == name_bytes + ".ADF", c.plain);
     EXPECT_EQ(info_file_name(name), info_file_name(name));
     // The cut never splits a character: the name's start shows without replacement characters.
-    if (!c.plain && QUtf8StringView(name_bytes).isValidUtf8())
+    if (!c.plain && QUtf8StringView(name_bytes).isValidUtf8()) {
         EXPECT_FALSE(shown_text(path_text(info_name)).contains(QChar(0xFFFD)));
+    }
     // Another long name that begins alike has another info file.
     QByteArray sibling = name_bytes;
     sibling[sibling.size() - 5] = 'y';
@@ -366,10 +367,12 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
     const QString folder = dir.make_folder("folder");
     TempFolder::write_file(folder + "/map.pak", "in a folder");
     AddonList active, disabled;
-    if (c.active_set)
+    if (c.active_set) {
         ASSERT_TRUE(active.set_folder(folder));
-    if (c.disabled_set)
+    }
+    if (c.disabled_set) {
         ASSERT_TRUE(disabled.set_folder(folder));
+    }
     (void)active.select("map.pak");
     (void)disabled.select("map.pak");
     Settings settings;

@@ -99,7 +99,7 @@ TEST_P(InfoSaveCrashTest, TheInfoFileIsAlwaysOneWholeRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Notes, InfoSaveCrashTest,
                          ::testing::Values(SaveCase{"Small", 20, 60, 40}, SaveCase{"OneMegabyte", 1 << 20, 60, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // An add-on moved from a small tmpfs onto the disk of the temporary folders, killed during its
 // copy or around its rename and delete.
