@@ -8,7 +8,9 @@
 //   and sort of that folder;
 // - a 50 MB info folder text in KVSET.KVD (a damaged file, say), or a 50 MB value in the last
 //   profile: kitvane against itself on the same start with a short text there.
-// The time to the first mapped window is reported beside the first two.
+// The time to the first mapped window is reported beside the first two, and for small folders
+// also the time of the same empty window showing one line of text in kitvane's font
+// (--text-window): the part of kitvane's start that any window with text pays, for fonts.
 // Usage: startup_bench <kitvane binary> [benchmark flags]
 #include "ratio.h"
 
@@ -17,6 +19,8 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -44,15 +48,26 @@ using Clock = std::chrono::steady_clock;
 std::string kitvane_binary;
 std::string empty_binary;  // this benchmark's own binary, started with --empty-window
 const char* const kEmptyWindowFlag = "--empty-window";
+const char* const kTextWindowFlag = "--text-window";
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The baseline program: a window of the main window's size, shown and nothing more.
-int show_empty_window(int argc, char** argv) {
+// The baseline program: a window of the main window's size, shown and nothing more; or, with
+// `text`, showing that one line in the font kitvane sets.
+int show_empty_window(int argc, char** argv, const char* text) {
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Empty"));
     window.resize(721, 534);
+    if (text) {
+        QFont font = QApplication::font();
+        if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
+            font.setFamily(narrow);
+        font.setPointSize(8);
+        QApplication::setFont(font);
+        auto* line = new QLabel(QString::fromUtf8(text), &window);
+        line->move(8, 8);
+    }
     window.show();
     return QApplication::exec();
 }
@@ -190,7 +205,10 @@ void BM_StartUp(benchmark::State& state) {
     double measured = 0;
     double baseline_mapped = 0;
     double measured_mapped = 0;
+    double text_window = 0;
     for (auto _ : state) {
+        if (files < 1000)
+            text_window += time_start(empty_binary, kTextWindowFlag, program.root.string()).painted;
         const StartTimes empty = time_start(empty_binary, kEmptyWindowFlag, program.root.string());
         const double listing = files > 0 ? bare_listing(program.root / "maps") : 0;
         const StartTimes kitvane = time_start((program.root / "kitvane").string(), nullptr, program.root.string());
@@ -208,6 +226,8 @@ void BM_StartUp(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["empty_window_mapped_ms"] = 1000 * baseline_mapped / n;
     state.counters["kitvane_mapped_ms"] = 1000 * measured_mapped / n;
+    if (text_window > 0)
+        state.counters["text_window_ms"] = 1000 * text_window / n;
 }
 BENCHMARK(BM_StartUp)->Arg(10)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -248,7 +268,9 @@ BENCHMARK(BM_StartUpWithAHugeValue)
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], kEmptyWindowFlag) == 0)
-        return show_empty_window(argc, argv);
+        return show_empty_window(argc, argv, nullptr);
+    if (argc >= 2 && std::strcmp(argv[1], kTextWindowFlag) == 0)
+        return show_empty_window(argc, argv, "Welcome To Kitvane 1.0");
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <kitvane binary> [benchmark flags]\n", argv[0]);
         return 2;
