@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <limits>
 
 namespace kitvane {
@@ -107,6 +108,9 @@ void MainWindow::lay_out_controls() {
     // The status line is opaque in the system's own window colour, not the window's grey.
     status_line_->setAutoFillBackground(true);
     status_line_->setPalette(QPalette());
+    // It starts left of the window's edge; its text starts at the edge, so that no letter of a
+    // message is cut off there.
+    status_line_->setContentsMargins(std::max(0, -status_line_->x()), 0, 0, 0);
     hide_extra_button_->hide();
 
     set_colours(info_folder_label_, Qt::white, Qt::black);
