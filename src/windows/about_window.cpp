@@ -2,6 +2,7 @@
 
 #include "platform/sys_info.h"
 #include "windows/app_info.h"
+#include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/dialog_font.h"
 #include "windows/widgets/layout.h"
 
@@ -29,7 +30,7 @@ const QString kDisclaimer = QStringLiteral(
 // A picture at its natural size, from the top left of its place.
 QLabel* picture(QWidget* parent, const char* path) {
     auto* image = new QLabel(parent);
-    image->setPixmap(QPixmap(QString::fromLatin1(path)));
+    image->setPixmap(built_in_picture(QString::fromLatin1(path)));
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/welcome_window.h"
 
+#include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/layout.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
 
     // The picture lies lowest; the circle and the note below it are drawn over it.
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/kitvane/ftime_shot.png")));
+    picture->setPixmap(built_in_picture(QStringLiteral(":/kitvane/ftime_shot.png")));
     auto* greeting = label(this);
     auto* instructions_intro = label(this);
     auto* setup_hint = label(this);

@@ -1,13 +1,15 @@
 #include "windows/widgets/app_icon.h"
 
+#include "windows/widgets/built_in_picture.h"
+
 #include <QString>
 
 namespace kitvane {
 
 QIcon kitvane_icon() {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/kitvane/icon.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/kitvane/icon-256.png"), QSize(256, 256));
+    icon.addPixmap(built_in_picture(QStringLiteral(":/kitvane/icon.png")));
+    icon.addPixmap(built_in_picture(QStringLiteral(":/kitvane/icon-256.png")));
     return icon;
 }
 

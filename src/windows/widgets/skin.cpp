@@ -1,5 +1,6 @@
 #include "windows/widgets/skin.h"
 
+#include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/layout.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace kitvane {
 
 namespace {
 
-QPixmap load(const char* path) { return QPixmap(QString::fromLatin1(path)); }
+QPixmap load(const char* path) { return built_in_picture(QString::fromLatin1(path)); }
 
 // A picture lying on the client area, at its natural size until stretch_to_place().
 QLabel* picture(QWidget* client, const QPixmap& pixmap) {
