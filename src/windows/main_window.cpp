@@ -346,11 +346,10 @@ void MainWindow::connect_info_pane() {
         showing_notes_ = false;
     });
     connect(notes_box_, &QPlainTextEdit::textChanged, this, &MainWindow::notes_typed);
-    // A save that fails shows no box; the status line says so until a save succeeds again. The
-    // line starts left of the window's edge, so its texts begin with a blank, as the welcome does.
+    // A save that fails shows no box; the status line says so until a save succeeds again. Its
+    // texts begin with a blank, as the welcome does.
     connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
-        notes_not_saved_ = !status.ok();
-        notes_not_saved_text_ = status.ok() ? QString() : QStringLiteral(" Notes not saved: ") + status.message();
+        notes_not_saved_ = status.ok() ? QString() : QStringLiteral(" Notes not saved: ") + status.message();
         show_status();
     });
     connect(&pane, &InfoPane::shown_addon_changed, this, [this] {
@@ -362,8 +361,8 @@ void MainWindow::connect_info_pane() {
 // The status line: a failed save first, then a shown add-on that left both folders, else the
 // start-up's text.
 void MainWindow::show_status() {
-    if (notes_not_saved_)
-        status_line_->setText(notes_not_saved_text_);
+    if (!notes_not_saved_.isEmpty())
+        status_line_->setText(notes_not_saved_);
     else if (!vanished_addon_.isEmpty())
         status_line_->setText(QStringLiteral(" %1 is no longer in either add-on folder; its notes and rating are still "
                                              "shown and kept.").arg(shown_text(vanished_addon_)));

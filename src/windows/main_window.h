@@ -166,8 +166,7 @@ private:
     // What the status line says while the notes are saved: the start-up's text.
     QString status_text_;
     // The last save of the notes failed; the status line says so.
-    bool notes_not_saved_ = false;
-    QString notes_not_saved_text_;
+    QString notes_not_saved_;  // what the status line says of a failed save, empty after a good one
     // The shown add-on whose file left both folders, while the pane still shows it.
     QString vanished_addon_;
 };
