@@ -19,6 +19,9 @@ int main(int argc, char* argv[]) {
     kitvane::name_application();
     if (const std::optional<int> status = kitvane::answer_command_line(argc, argv))
         return *status;
+    // The main window is laid out with its menu bar inside it, its height counted with it: the
+    // menus stay there on a desktop with a menu bar of its own too.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // The windows are laid out for a small, narrow system font of 8 points.
     QFont font = QApplication::font();
