@@ -6,17 +6,9 @@
 # highlighted add-on. Usage: keyboard_and_boxes.sh <kitvane binary> <close_window helper>
 set -euo pipefail
 
-binary=$1
-closer=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=run_helpers.sh
 . "$(dirname "$0")/run_helpers.sh"
+start_run "$@"
 
 # Waits up to 10 s for the keyboard focus to be in window $1.
 wait_for_focus() {

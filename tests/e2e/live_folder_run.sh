@@ -6,17 +6,9 @@
 # Usage: live_folder_run.sh <kitvane binary> <close_window helper>
 set -euo pipefail
 
-binary=$1
-closer=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # shellcheck source=run_helpers.sh
 . "$(dirname "$0")/run_helpers.sh"
+start_run "$@"
 
 # The program keeps its files beside its binary, so it runs from a copy in the fresh folder.
 cp "$binary" "$work/kitvane"

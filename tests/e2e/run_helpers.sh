@@ -3,6 +3,20 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The start of a script run as `<script> <kitvane binary> <close_window helper>`: sets $binary
+# and $closer, makes the scratch folder $work, and on exit ends the program and removes $work.
+start_run() {
+  binary=$1
+  closer=$2
+  work=$(mktemp -d)
+  pid=
+  trap 'end_run' EXIT
+}
+end_run() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
 # The id of the first visible window whose caption matches the pattern, waiting up to 30 s.
 wait_for_window() {
   timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
