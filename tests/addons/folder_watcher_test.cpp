@@ -8,6 +8,7 @@
 #include "support/fake_starter.h"
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
+#include "support/workspace_world.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,19 +27,12 @@ using test::TempFolder;
 // Long enough for the watcher to have acted on anything that happened before it.
 constexpr int kSettleMs = 5000;
 
-class FolderWatcherTest : public ::testing::Test {
+class FolderWatcherTest : public ::testing::Test, public test::WorkspaceWorld {
 protected:
     void SetUp() override {
-        disabled_folder = dir.make_folder("off");
-        active_folder = dir.make_folder("maps");
-        info_folder = dir.make_folder("info") + "/";
         TempFolder::write_file(disabled_folder + "/d1.pak", "d");
         TempFolder::write_file(active_folder + "/a1.pak", "a");
-        Settings saved;
-        saved.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
-        ASSERT_TRUE(write_profile(saved, dir.file("last.KVF")));
-        ASSERT_TRUE(files.write_last_profile(dir.file("last.KVF")));
-        ASSERT_TRUE(files.write_info_folder(info_folder));
+        ASSERT_NO_FATAL_FAILURE(save_last_start());
         ASSERT_FALSE(workspace.start_up().first_run);
         workspace.show_type(1);
         ASSERT_EQ(workspace.active_list().folder(), active_folder);
@@ -66,15 +60,6 @@ protected:
         return QTest::qWaitFor([&] { return watcher().idle(); }, kSettleMs);
     }
     FolderWatcher& watcher() { return workspace.folder_watcher(); }
-
-    TempFolder dir;
-    QString disabled_folder, active_folder, info_folder;
-    FixedClock clock{QDate(2026, 12, 13)};
-    ProgramFiles files{ProgramFolder(dir.path()), clock};
-    Settings settings;
-    test::FakeStarter starter;
-    SystemFileSystem fs;
-    Workspace workspace{settings, files, starter, fs};
 };
 
 enum class Change { Create, Remove, Rename };

@@ -9,6 +9,7 @@
 #include "support/permission_checks.h"
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
+#include "support/workspace_world.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -22,32 +23,9 @@ namespace {
 
 using test::TempFolder;
 
-class WorkspaceTest : public ::testing::Test {
+class WorkspaceTest : public ::testing::Test, public test::WorkspaceWorld {
 protected:
-    void SetUp() override {
-        disabled_folder = dir.make_folder("off");
-        active_folder = dir.make_folder("maps");
-        info_folder = dir.make_folder("info") + "/";
-    }
     void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
-
-    // A normal start: a saved profile naming the two folders, and the info folder stored.
-    void save_last_start() {
-        Settings saved;
-        saved.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
-        ASSERT_TRUE(write_profile(saved, dir.file("last.KVF")));
-        ASSERT_TRUE(files.write_last_profile(dir.file("last.KVF")));
-        ASSERT_TRUE(files.write_info_folder(info_folder));
-    }
-
-    TempFolder dir;
-    QString disabled_folder, active_folder, info_folder;
-    FixedClock clock{QDate(2026, 12, 13)};
-    ProgramFiles files{ProgramFolder(dir.path()), clock};
-    Settings settings;
-    test::FakeStarter starter;
-    SystemFileSystem fs;
-    Workspace workspace{settings, files, starter, fs};
 };
 
 TEST_F(WorkspaceTest, ANormalStartLoadsTheProfileAndTheStoredInfoFolderWithoutRewritingIt) {
