@@ -62,7 +62,8 @@ void BM_LargeFolderInListView(benchmark::State& state) {
     const Folders& folders = folders_of(int(state.range(0)));
     kitvane::AddonList bare;
     kitvane::AddonList shown;
-    kitvane::FileListView view(shown);
+    QItemSelectionModel selection(&shown);
+    kitvane::FileListView view(shown, selection);
     view.resize(217, 305);
     view.show();
     QCoreApplication::processEvents();

@@ -88,7 +88,7 @@ struct World {
         }
         QCoreApplication::processEvents();
     }
-    bool idle() { return workspace.folder_watcher().idle(); }
+    bool idle() { return workspace.lists_idle(); }
 
     QTemporaryDir dir;
     QString disabled, active;
@@ -98,27 +98,26 @@ struct World {
     NoStarter starter;
     kitvane::SystemFileSystem fs;
     kitvane::Workspace workspace{settings, files, starter, fs};
-    kitvane::FileListView disabled_view{workspace.disabled_list()};
-    kitvane::FileListView active_view{workspace.active_list()};
+    kitvane::FileListView disabled_view{workspace.list(kitvane::Side::Disabled), workspace.selection(kitvane::Side::Disabled)};
+    kitvane::FileListView active_view{workspace.list(kitvane::Side::Active), workspace.selection(kitvane::Side::Active)};
 };
 
 // Activates "moved0.pak" and times it until both lists and both views' models are updated;
 // then moves it back and lets the watcher catch up, untimed.
 double activate_once(World& world, benchmark::State& state) {
-    kitvane::AddonList& disabled = world.workspace.disabled_list();
-    if (!disabled.select(QStringLiteral("moved0.pak"))) {
+    if (!kitvane::select_name(world.workspace.selection(kitvane::Side::Disabled), QStringLiteral("moved0.pak"))) {
         state.SkipWithError("nothing to activate");
         return 0;
     }
     const auto start = Clock::now();
-    const kitvane::Outcome activated = world.workspace.activate();
+    const kitvane::Outcome activated = world.workspace.move(kitvane::Side::Disabled);
     const double took = seconds(Clock::now() - start);
-    if (!activated || world.active_view.names().row_of(QStringLiteral("moved0.pak")) < 0) {
+    if (!activated || world.workspace.active_list().row_of(QStringLiteral("moved0.pak")) < 0) {
         state.SkipWithError("the activate failed");
         return took;
     }
-    (void)world.workspace.active_list().select(QStringLiteral("moved0.pak"));
-    (void)world.workspace.folders().unactivate();
+    (void)kitvane::select_name(world.workspace.selection(kitvane::Side::Active), QStringLiteral("moved0.pak"));
+    (void)world.workspace.move(kitvane::Side::Active);
     run_until([&] { return world.idle(); });
     QCoreApplication::processEvents();
     run_until([&] { return world.idle(); });
@@ -187,7 +186,7 @@ void BM_OutsideFileShowsInALargeFolder(benchmark::State& state) {
     World world(kLarge);
     const QByteArray folder = QFile::encodeName(world.active);
     const QByteArray extra = QFile::encodeName(world.active + QStringLiteral("/Arrived outside.pak"));
-    kitvane::AddonListModel& model = world.active_view.names();
+    kitvane::AddonList& model = world.workspace.active_list();
     double baseline = 0;
     double measured = 0;
     for (auto _ : state) {
@@ -195,7 +194,7 @@ void BM_OutsideFileShowsInALargeFolder(benchmark::State& state) {
         bare_listing(folder);
         baseline += seconds(Clock::now() - t0);
 
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy reset(&model, &QAbstractItemModel::rowsInserted);
         const auto t1 = Clock::now();
         ::close(::open(extra.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
         const bool shown = run_until([&] { return !reset.isEmpty(); });

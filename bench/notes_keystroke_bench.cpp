@@ -61,8 +61,8 @@ struct World {
         settings.set(SettingsField::Type1Folder, dir.filePath("active"));
         window->info_folder_field()->setText(dir.filePath("info") + "/");
         window->apply_options();
-        workspace.active_list().select("a.pak");
-        workspace.info_pane().show_info(workspace.active_list());
+        kitvane::select_name(workspace.selection(kitvane::Side::Active), "a.pak");
+        workspace.pick(kitvane::Side::Active);
         workspace.info_pane().flush();
         box = window->findChild<QPlainTextEdit*>("AINF");
         box->moveCursor(QTextCursor::End);

@@ -5,31 +5,16 @@
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 
-#include <QFileInfo>
-#include <QProcess>
-
 namespace kitvane {
 
-AddonFolders::AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, ProgramStarter& starter,
-                           FileSystem& fs)
-    : active_(active), disabled_(disabled), settings_(settings), starter_(starter), fs_(fs) {}
+AddonFolders::AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, FileSystem& fs)
+    : active_(active), disabled_(disabled), settings_(settings), fs_(fs) {}
 
-Outcome AddonFolders::activate() { return move_selected(disabled_, active_); }
-
-Outcome AddonFolders::unactivate() { return move_selected(active_, disabled_); }
-
-Outcome AddonFolders::delete_disabled() { return delete_selected(disabled_, false); }
-
-Outcome AddonFolders::delete_active() { return delete_selected(active_, false); }
-
-Outcome AddonFolders::delete_disabled_for_good() { return delete_selected(disabled_, true); }
-
-Outcome AddonFolders::delete_active_for_good() { return delete_selected(active_, true); }
-
-Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
+Outcome AddonFolders::move(Side from_side, const QString& name) {
+    AddonList& from = list(from_side);
+    AddonList& to = list(other_side(from_side));
     if (from.folder().isEmpty() || to.folder().isEmpty())
         return Outcome::because(Outcome::Kind::NoFolder);
-    const QString name = from.selection();
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
     MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
@@ -44,13 +29,13 @@ Outcome AddonFolders::move_selected(AddonList& from, AddonList& to) {
     return Outcome::done();
 }
 
-Outcome AddonFolders::delete_selected(AddonList& list, bool for_good) {
-    if (list.folder().isEmpty())
+Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good) {
+    AddonList& own = list(side);
+    if (own.folder().isEmpty())
         return Outcome::because(Outcome::Kind::NoFolder);
-    const QString name = list.selection();
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
-    const QString path = join_path(list.folder(), name);
+    const QString path = join_path(own.folder(), name);
     if (for_good) {
         if (Status deleted = delete_addon_file_for_good(path, fs_); !deleted)
             return Outcome::failed(std::move(deleted));
@@ -61,30 +46,11 @@ Outcome AddonFolders::delete_selected(AddonList& list, bool for_good) {
         if (!deleted.status)
             return Outcome::failed(std::move(deleted.status));
     }
-    list.take(name);
+    own.take(name);
     // The other list may show the same folder.
-    AddonList& other = &list == &active_ ? disabled_ : active_;
-    if (state_of(other.folder()).same_file_as(state_of(list.folder())))
+    AddonList& other = list(other_side(side));
+    if (state_of(other.folder()).same_file_as(state_of(own.folder())))
         other.take(name);
-    return Outcome::done();
-}
-
-Outcome AddonFolders::launch_game() {
-    const QString path = settings_.application_path();
-    if (path.trimmed().isEmpty())
-        return Outcome::because(Outcome::Kind::NoApplicationPath);
-    // An existing file runs as it is, by its full name, so that a name without a folder is
-    // never looked up on the search path instead.
-    QString program = QFileInfo(path).absoluteFilePath();
-    QStringList arguments;
-    if (!QFileInfo::exists(path)) {
-        arguments = QProcess::splitCommand(path);
-        if (arguments.isEmpty())
-            return Outcome::because(Outcome::Kind::NoProgramNamed);
-        program = arguments.takeFirst();
-    }
-    if (Status started = starter_.start(program, arguments, WindowStyle::Minimized); !started)
-        return Outcome::failed(std::move(started));
     return Outcome::done();
 }
 

@@ -5,6 +5,9 @@
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <algorithm>
 #include <vector>
 
@@ -138,21 +141,19 @@ void sort_addon_names(QStringList& names) {
     names = std::move(sorted);
 }
 
-AddonList::AddonList(QObject* parent) : QObject(parent) {}
+AddonList::AddonList(QObject* parent) : QAbstractListModel(parent) {}
 
-QString AddonList::selected_path() const {
-    return selection_.isEmpty() || folder_.isEmpty() ? QString() : join_path(folder_, selection_);
+int AddonList::row_of(const QString& name) const {
+    if (name.isEmpty())
+        return -1;
+    // Searched through const iterators: a view may share the names, which must not be copied
+    // for a search.
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    // The names are sorted by this order, which tells every two names apart.
+    return found != names_.cend() && *found == name ? int(found - names_.cbegin()) : -1;
 }
 
-bool AddonList::lists(const QString& name) const {
-    return !name.isEmpty() && std::binary_search(names_.cbegin(), names_.cend(), name, addon_name_less);
-}
-
-bool AddonList::select(const QString& name) {
-    const bool listed = lists(name);
-    set_selection(listed ? name : QString());
-    return listed;
-}
+QString AddonList::name_at(int row) const { return row >= 0 && row < names_.size() ? names_.at(row) : QString(); }
 
 Status AddonList::set_folder(const QString& path) {
     if (path.isEmpty())
@@ -168,44 +169,90 @@ Status AddonList::set_folder(const QString& path) {
         refresh();
         return Status::success();
     }
+    QByteArray listed = read_file_names(folder);
+    QStringList names = names_of(listed);
+    beginResetModel();
     folder_ = folder;
-    listed_ = read_file_names(folder_);
-    names_ = names_of(listed_);
-    set_selection(QString());
-    Q_EMIT changed();
+    listed_ = std::move(listed);
+    names_ = std::move(names);
+    endResetModel();
     return Status::success();
 }
 
 void AddonList::refresh() {
     QByteArray listed = read_file_names(folder_);
     if (listed == listed_)
-        return;  // the same files as last read: the names and the selection stand
-    QStringList names = names_of(listed);
+        return;  // the same files as last read: nothing changed
     listed_ = std::move(listed);
-    const bool keep = !selection_.isEmpty() && std::binary_search(names.cbegin(), names.cend(), selection_, addon_name_less);
-    // The same names (a file that came and went, or a move this list has taken already) keep
-    // the names held, which a view's model shares.
-    const bool differ = names != names_;
-    if (differ)
+    replace_names(names_of(listed_));
+}
+
+namespace {
+
+// One run of rows that leave or join: [first, first + count).
+struct RowRun {
+    int first;
+    int count;
+};
+
+// Beyond this many runs a change is shown as a reset: each run moves the names after it, so
+// a folder whose names changed all over is cheaper to show anew.
+constexpr qsizetype kMostRunsShownByRow = 256;
+
+}  // namespace
+
+// Takes the names now in the folder: the names that left go first, by runs of rows from the
+// last, then the names that came join, by runs from the first, so that the rows of a view stay
+// where they are and a selection stays on its name.
+void AddonList::replace_names(QStringList names) {
+    std::vector<RowRun> leaving;  // rows of names_
+    std::vector<RowRun> joining;  // rows of names
+    const auto add = [](std::vector<RowRun>& runs, int row) {
+        if (!runs.empty() && runs.back().first + runs.back().count == row)
+            ++runs.back().count;
+        else
+            runs.push_back({row, 1});
+    };
+    qsizetype o = 0;
+    qsizetype n = 0;
+    while (o < names_.size() || n < names.size()) {
+        if (n == names.size() || (o < names_.size() && addon_name_less(names_.at(o), names.at(n)))) {
+            add(leaving, int(o++));
+        } else if (o == names_.size() || addon_name_less(names.at(n), names_.at(o))) {
+            add(joining, int(n++));
+        } else {
+            ++o;
+            ++n;
+        }
+        if (qsizetype(leaving.size() + joining.size()) > kMostRunsShownByRow)
+            break;
+    }
+    if (qsizetype(leaving.size() + joining.size()) > kMostRunsShownByRow) {
+        beginResetModel();
         names_ = std::move(names);
-    if (!keep)
-        set_selection(QString());
-    if (differ)
-        Q_EMIT changed();
+        endResetModel();
+        return;
+    }
+    for (auto run = leaving.rbegin(); run != leaving.rend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->first + run->count - 1);
+        names_.remove(run->first, run->count);
+        endRemoveRows();
+    }
+    for (const RowRun& run : joining) {
+        beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
+        for (int row = run.first; row < run.first + run.count; ++row)
+            names_.insert(row, names.at(row));
+        endInsertRows();
+    }
 }
 
 void AddonList::take(const QString& name) {
-    // Searched through const iterators: the names are shared with a view's model until it lets
-    // them go, and must not be copied for the search.
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
-    if (found == names_.cend() || *found != name)
+    const int row = row_of(name);
+    if (row < 0)
         return;
-    const int row = int(found - names_.cbegin());
-    Q_EMIT name_about_to_leave(row);
+    beginRemoveRows(QModelIndex(), row, row);
     names_.removeAt(row);
-    Q_EMIT name_left(row);
-    if (selection_ == name)
-        set_selection(QString());
+    endRemoveRows();
 }
 
 void AddonList::put(const QString& name) {
@@ -215,16 +262,111 @@ void AddonList::put(const QString& name) {
     if (found != names_.cend() && *found == name)
         return;
     const int row = int(found - names_.cbegin());
-    Q_EMIT name_about_to_join(row);
+    beginInsertRows(QModelIndex(), row, row);
     names_.insert(row, name);
-    Q_EMIT name_joined(row);
+    endInsertRows();
 }
 
-void AddonList::set_selection(const QString& name) {
-    if (name == selection_)
-        return;
-    selection_ = name;
-    Q_EMIT selection_changed(selection_);
+int AddonList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(names_.size()); }
+
+QVariant AddonList::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const QString& name = names_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return shown_text(name);  // a name's bytes that are not UTF-8 show as U+FFFD
+    case NameRole:
+        return name;
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+const QString kDraggedMimeType = QStringLiteral("application/x-kitvane-addon");
+
+}  // namespace
+
+Qt::ItemFlags AddonList::flags(const QModelIndex& index) const {
+    const Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
+QStringList AddonList::mimeTypes() const { return {kDraggedMimeType}; }
+
+QMimeData* AddonList::mimeData(const QModelIndexList& indexes) const {
+    QStringList dragged;
+    for (const QModelIndex& index : indexes) {
+        if (index.isValid() && index.model() == this)
+            dragged.push_back(names_.at(index.row()));
+    }
+    if (dragged.isEmpty())
+        return nullptr;
+    sort_addon_names(dragged);
+    // The folder and each name as their bytes, so that a name that is not UTF-8 arrives as
+    // itself and never as its look-alike.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << path_bytes(folder_) << qint32(dragged.size());
+    for (const QString& name : dragged)
+        out << path_bytes(name);
+    auto* data = new QMimeData;
+    data->setData(kDraggedMimeType, bytes);
+    return data;
+}
+
+std::optional<AddonList::Dragged> AddonList::dragged(const QMimeData* data) {
+    if (!data || !data->hasFormat(kDraggedMimeType))
+        return std::nullopt;
+    QDataStream in(data->data(kDraggedMimeType));
+    QByteArray folder;
+    qint32 count = 0;
+    in >> folder >> count;
+    if (in.status() != QDataStream::Ok || count <= 0)
+        return std::nullopt;
+    Dragged dragged{path_text(folder), {}};
+    for (qint32 i = 0; i < count; ++i) {
+        QByteArray name;
+        in >> name;
+        if (in.status() != QDataStream::Ok || name.isEmpty())
+            return std::nullopt;
+        dragged.names.push_back(path_text(name));
+    }
+    return dragged;
+}
+
+QStringList selected_names(const QItemSelectionModel& selection) {
+    QStringList names;
+    const auto* list = qobject_cast<const AddonList*>(selection.model());
+    if (!list)
+        return names;
+    QModelIndexList rows = selection.selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& row : rows)
+        names.push_back(list->name_at(row.row()));
+    return names;
+}
+
+QString selected_name(const QItemSelectionModel& selection) {
+    const QModelIndex current = selection.currentIndex();
+    if (current.isValid() && selection.isSelected(current))
+        return current.data(AddonList::NameRole).toString();
+    const QStringList names = selected_names(selection);
+    return names.isEmpty() ? QString() : names.constFirst();
+}
+
+bool select_name(QItemSelectionModel& selection, const QString& name) {
+    const auto* list = qobject_cast<const AddonList*>(selection.model());
+    const int row = list ? list->row_of(name) : -1;
+    if (row < 0) {
+        selection.clear();
+        return false;
+    }
+    selection.setCurrentIndex(list->index(row), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return true;
 }
 
 }  // namespace kitvane

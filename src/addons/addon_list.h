@@ -2,29 +2,37 @@
 
 #include "platform/status.h"
 
+#include <QAbstractListModel>
 #include <QByteArray>
-#include <QObject>
+#include <QItemSelectionModel>
+#include <QMimeData>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kitvane {
 
-// The files of one folder, with the one the user picked. The main window keeps two: the active
+// The files of one folder, as the model of a list view. The main window keeps two: the active
 // list `A` (the game folder of the type shown) and the disabled list `UA`.
 //
 // Names are the regular files directly in the folder (every extension; symbolic links to regular
 // files count as files), without hidden files (names starting with a dot) and without
 // subfolders, sorted by name without regard to case. Each name holds its exact bytes from the
-// folder (path_bytes.h), so every path built from it names that very file; shown_text() gives
-// the text to show.
+// folder (path_bytes.h), so every path built from it names that very file; the display role
+// gives the text to show and NameRole the name itself.
 //
 // A list shows no folder until one is set: it is empty, and its folder is the empty text.
 //
-// Selection after a refresh: the same name stays selected while a file of that name is still
-// in the folder; otherwise nothing is selected. Showing another folder clears the selection.
-class AddonList : public QObject {
+// Rows change as the folder does: a name that leaves or joins (a move, a file another program
+// made or removed) is one row removed or inserted, and another folder is a reset. Which names
+// are selected is kept by a QItemSelectionModel over the list, never by the list itself.
+class AddonList : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The name itself (its exact bytes as path text), beside the text shown.
+    static constexpr int NameRole = Qt::UserRole;
+
     // Starts with no folder and no names: nothing is read until a folder is shown.
     explicit AddonList(QObject* parent = nullptr);
 
@@ -32,55 +40,60 @@ public:
     // folder is set.
     const QString& folder() const { return folder_; }
     const QStringList& names() const { return names_; }
-    // The selected name, or the empty text when nothing is selected.
-    const QString& selection() const { return selection_; }
-    // The selected file's full path, or the empty text when nothing is selected (or no folder
-    // is set).
-    QString selected_path() const;
 
-    // Whether a file of that name is listed (a search by halves).
-    bool lists(const QString& name) const;
-
-    // Selects a listed name; the empty text, or a name that is not listed, selects nothing.
-    // Returns whether a name is selected afterwards.
-    bool select(const QString& name);
+    // Whether a file of that name is listed, and its row (-1 when not): a search by halves.
+    bool lists(const QString& name) const { return row_of(name) >= 0; }
+    int row_of(const QString& name) const;
+    // The name at row, or the empty text.
+    QString name_at(int row) const;
 
     // Shows the folder at path and lists it. Fails, leaving the list as it was, when the path is
     // empty or names no existing folder. "/games" and "/games/" show the same files.
     Status set_folder(const QString& path);
 
-    // Reads the folder again, so that the names match the disk. A folder that has vanished
+    // Reads the folder again, so that the names match the disk: the rows of the names that left
+    // are removed and those of the names that came are inserted. A folder that has vanished
     // lists nothing (the folder text stays).
     void refresh();
 
     // What a move or delete made here changed in the folder, without reading it again: a file
-    // of that name has left it (the name leaves the list, and the selection with it) or has
-    // arrived (the name joins the list in its place, once). Hidden names are never listed.
+    // of that name has left it (its row is removed) or has arrived (a row is inserted in its
+    // place, once). Hidden names are never listed.
     void take(const QString& name);
     void put(const QString& name);
 
-Q_SIGNALS:
-    // One name is about to leave the list at row (take), or to join it there (put); the
-    // second signal of each pair follows once it has. A holder of a copy of the names lets it go
-    // at the first, so that the change need not copy them all, and takes them again at the
-    // second. Neither pair comes with changed().
-    void name_about_to_leave(int row);
-    void name_left(int row);
-    void name_about_to_join(int row);
-    void name_joined(int row);
-    // The folder or the names changed as a whole (another folder shown, or a refresh).
-    void changed();
-    // The selection changed, by select() or because a refresh or another folder dropped it.
-    void selection_changed(const QString& selection);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // A name can be dragged: the drag carries the list's folder and the names, as their exact
+    // bytes, and nothing a file manager would take for a file.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    struct Dragged {
+        QString folder;
+        QStringList names;
+    };
+    // The folder and names a drag from a list carries, or nothing for any other drag.
+    static std::optional<Dragged> dragged(const QMimeData* data);
 
 private:
-    void set_selection(const QString& name);
+    void replace_names(QStringList names);
 
     QString folder_;
     QByteArray listed_;  // the names as last read from the folder, which names_ holds sorted
     QStringList names_;
-    QString selection_;
 };
+
+// The selected names of a list, in the list's order.
+QStringList selected_names(const QItemSelectionModel& selection);
+// The one selected name (the current row's where it is selected, else the first selected), or
+// the empty text when nothing is selected.
+QString selected_name(const QItemSelectionModel& selection);
+// Selects that one name and makes its row current; a name that is not listed clears the
+// selection and the current row. Returns whether the name is selected afterwards.
+bool select_name(QItemSelectionModel& selection, const QString& name);
 
 // The listing rule alone: the regular, not hidden files directly in folder, sorted without
 // regard to case (names equal but for case in a fixed order). Nothing when the folder cannot

@@ -42,7 +42,7 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
     for (Watch& watch : watches_) {
         watch.timer.setSingleShot(true);
         connect(&watch.timer, &QTimer::timeout, this, [this, &watch] { timed_out(watch); });
-        connect(watch.list, &AddonList::changed, this, &FolderWatcher::follow);
+        connect(watch.list, &QAbstractItemModel::modelReset, this, &FolderWatcher::follow);
     }
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folder_changed);
 }

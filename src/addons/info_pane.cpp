@@ -67,8 +67,7 @@ QString InfoPane::info_path(const QString& name) const {
     return join_path(info_folder_, info_file_name(name));
 }
 
-void InfoPane::show_info(const AddonList& list) {
-    const QString name = list.selection();
+void InfoPane::show_info(const QString& name) {
     if (name.isEmpty())
         return;  // an empty selection names no add-on
     // The last change of the add-on shown so far is on the disk before anything is read.
@@ -134,6 +133,13 @@ void InfoPane::set_notes(const QString& text) {
     notes_changed();
 }
 
+void InfoPane::type_notes(const QString& text) {
+    if (text == notes_)
+        return;
+    notes_ = text;
+    notes_changed();
+}
+
 void InfoPane::set_rating(int value) {
     value = std::clamp(value, kMinRating, kMaxRating);
     if (value == rating_)
@@ -170,10 +176,10 @@ void InfoPane::write_info(const QString& path, std::vector<RecordValue> record) 
     saver_.save(path, std::move(record));
 }
 
-void InfoPane::erase_info(const AddonList& disabled, const AddonList& active) {
+void InfoPane::erase_info(const QString& disabled, const QString& active) {
     saver_.flush();  // no queued save may bring back a file deleted here
-    for (const AddonList* list : {&disabled, &active}) {
-        if (const QString path = info_path(list->selection()); !path.isEmpty())
+    for (const QString& name : {disabled, active}) {
+        if (const QString path = info_path(name); !path.isEmpty())
             (void)fs_.remove(path);
     }
     show_info(disabled);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "addons/addon_list.h"
 #include "addons/info_saver.h"
 #include "platform/file_system.h"
 
@@ -62,23 +61,25 @@ public:
     // The info file of add-on `name`; empty (no file) for an empty name or info folder text.
     QString info_path(const QString& name) const;
 
-    // Shows the info of the list's selected add-on, replacing a missing or damaged info file
-    // by the default record "50","NO INFO". An empty selection changes nothing.
-    void show_info(const AddonList& list);
+    // Shows the info of add-on `name`, replacing a missing or damaged info file by the default
+    // record "50","NO INFO". The empty name changes nothing.
+    void show_info(const QString& name);
 
     // Shows no add-on: the pane as it was before the first show_info, its captions, rating and
     // notes the initial ones. Writes nothing; nothing is written until an add-on is shown again.
     void show_nothing();
 
     // The user changed the notes or the rating (a rating outside 1..100 is brought
-    // within it).
+    // within it). Notes typed are saved without being handed back through notes_set(): the box
+    // that had them typed shows them already.
     void set_notes(const QString& text);
+    void type_notes(const QString& text);
     void set_rating(int value);
 
-    // "Erase Info": deletes the info files of the two lists' selections (a list with nothing
-    // selected is skipped), then shows the disabled list's selection and after it the active
-    // list's, each writing the default where its file was deleted.
-    void erase_info(const AddonList& disabled, const AddonList& active);
+    // "Erase Info": deletes the info files of the two lists' highlighted add-ons (an empty name
+    // is skipped), then shows the disabled list's add-on and after it the active list's, each
+    // writing the default where its file was deleted.
+    void erase_info(const QString& disabled, const QString& active);
 
     // Waits until every save made so far is on the disk, and reports them.
     void flush() { saver_.flush(); }

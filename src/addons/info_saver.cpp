@@ -26,7 +26,7 @@ Status write_one_record(const QString& path, const std::vector<RecordValue>& rec
 InfoSaver::InfoSaver(QObject* parent) : InfoSaver(write_one_record, parent) {}
 
 InfoSaver::InfoSaver(Writer writer, QObject* parent)
-    : QObject(parent), writer_(std::move(writer)), thread_([this] { run(); }) {}
+    : QObject(parent), writer_(writer ? std::move(writer) : Writer(write_one_record)), thread_([this] { run(); }) {}
 
 InfoSaver::~InfoSaver() {
     {

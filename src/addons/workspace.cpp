@@ -1,39 +1,41 @@
 #include "addons/workspace.h"
 
-#include <QFileInfo>
+#include "addons/launch_game.h"
+
+#include "platform/path_bytes.h"
+#include "platform/program_folder.h"
+
 
 namespace kitvane {
 
 Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
                      QObject* parent)
-    : QObject(parent),
-      settings_(settings),
-      files_(files),
-      fs_(fs),
-      pane_(fs),
-      folders_(active_, disabled_, settings_, starter, fs),
-      watcher_(active_, disabled_),
-      deleted_(files) {
-    pane_.set_info_folder(kInitialInfoFolder);
-}
+    : Workspace(settings, files, starter, fs, InfoSaver::Writer(), parent) {}
 
 Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
                      InfoSaver::Writer info_writer, QObject* parent)
     : QObject(parent),
       settings_(settings),
       files_(files),
+      starter_(starter),
       fs_(fs),
       pane_(fs, std::move(info_writer)),
-      folders_(active_, disabled_, settings_, starter, fs),
+      folders_(active_, disabled_, settings_, fs),
       watcher_(active_, disabled_),
       deleted_(files) {
     pane_.set_info_folder(kInitialInfoFolder);
+    connect(&watcher_, &FolderWatcher::refreshed, this, &Workspace::list_refreshed);
+}
+
+QString Workspace::selected_name(Side side) const {
+    return kitvane::selected_name(side == Side::Active ? active_selection_ : disabled_selection_);
 }
 
 StartUpResult Workspace::start_up() {
     StartUpResult result = kitvane::start_up(files_, settings_);
     if (result.first_run)
         return result;
+    follower_.set_start_up_text(result.status_text);
     // The text taken from KVSET.KVD is written back to it, as every change of the text is.
     // Left out are the writes that would change nothing: a KVSET.KVD that could not be read is
     // left as it is, and one that holds exactly the record it would get (which spares a long
@@ -67,41 +69,88 @@ Status Workspace::set_info_folder(const QString& text) {
     return written;
 }
 
-InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
-    const QString name = QFileInfo(source_path).fileName();
-    InstallResult result = kitvane::install(source_path, name, destination_text, fs_);
-    if (result.status)
+void Workspace::pick(Side side) { follower_.picked(side); }
+
+Outcome Workspace::move(Side from) { return move_name(from, selected_name(from)); }
+
+Outcome Workspace::move_dragged(Side to, const QString& folder, const QString& name) {
+    const Side from = other_side(to);
+    if (folder != list(from).folder() || !list(from).lists(name))
+        return Outcome::done();  // the list has moved on since the drag began
+    return move_name(from, name);
+}
+
+Outcome Workspace::move_name(Side from, const QString& name) {
+    Outcome moved = folders_.move(from, name);
+    if (!moved)
+        return moved;
+    if (from == Side::Disabled)
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
-    return result;
+    follower_.moved(name, other_side(from));
+    return moved;
 }
 
-Outcome Workspace::activate() {
-    const QString name = disabled_.selection();
-    Outcome activated = folders_.activate();
-    if (activated)
-        (void)deleted_.remove(name);
-    return activated;
-}
-
-Outcome Workspace::delete_disabled(bool remember, bool for_good) {
-    return delete_selected(disabled_, for_good ? &AddonFolders::delete_disabled_for_good : &AddonFolders::delete_disabled,
-                           remember);
-}
-
-Outcome Workspace::delete_active(bool remember, bool for_good) {
-    return delete_selected(active_, for_good ? &AddonFolders::delete_active_for_good : &AddonFolders::delete_active,
-                           remember);
-}
-
-Outcome Workspace::delete_selected(AddonList& list, Outcome (AddonFolders::*operation)(), bool remember) {
-    const QString name = list.selection();
-    Outcome deleted = (folders_.*operation)();
-    if (!deleted || !remember)
+Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
+    const QString name = selected_name(side);
+    // The name goes on the deleted add-ons list before the file goes, so that no end of the
+    // program between the two loses it; a delete that fails takes it off again.
+    Status listed = Status::success();
+    const bool listed_before = !name.isEmpty() && deleted_.deleted_on(name).has_value();
+    if (remember && !name.isEmpty())
+        listed = deleted_.add(name);
+    Outcome deleted = folders_.delete_addon(side, name, for_good);
+    if (!deleted) {
+        if (remember && listed && !listed_before)
+            (void)deleted_.remove(name);
         return deleted;
-    if (Status listed = deleted_.add(name); !listed)
+    }
+    follower_.deleted(name, side);
+    if (!listed)
         return Outcome::failed(std::move(listed));
     return deleted;
 }
+
+InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
+    const QString name = file_name_of(source_path);
+    InstallResult result = kitvane::install(source_path, name, destination_text, fs_);
+    if (result.status)
+        (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
+    follower_.operation_done();
+    return result;
+}
+
+DropResult Workspace::install_dropped(Side target, const QList<QUrl>& urls, const GoOn& go_on) {
+    DropResult result;
+    using Kind = DropResult::Problem::Kind;
+    for (const QUrl& url : urls) {
+        const QString path = local_path_of(url);
+        const FileState file = path.isEmpty() ? FileState{} : state_of(path);
+        if (!file.exists) {
+            result.problems.push_back({Kind::NotAFile, path.isEmpty() ? url.toDisplayString() : path, Status::success()});
+            continue;
+        }
+        if (file.is_dir) {
+            result.problems.push_back({Kind::Folder, path, Status::success()});
+            continue;
+        }
+        if (!file.is_regular) {
+            result.problems.push_back({Kind::NotAFile, path, Status::success()});
+            continue;
+        }
+        const QString name = file_name_of(path);
+        if (deleted_.deleted_on(name) && go_on && !go_on(name))
+            continue;
+        if (InstallResult installed = install(path, list(target).folder()); installed.status)
+            ++result.installed;
+        else
+            result.problems.push_back({Kind::NotInstalled, path, std::move(installed.status)});
+    }
+    disabled_.refresh();
+    active_.refresh();
+    return result;
+}
+
+Outcome Workspace::launch() { return launch_game(settings_.application_path(), starter_); }
 
 ProgramFiles::RemoveResult Workspace::remove_all_files() { return files_.remove_all_files(info_folder(), fs_); }
 

@@ -6,6 +6,8 @@
 #include "addons/folder_watcher.h"
 #include "addons/info_pane.h"
 #include "addons/install.h"
+#include "addons/pane_follower.h"
+#include "addons/side.h"
 #include "platform/file_system.h"
 #include "platform/program_starter.h"
 #include "platform/status.h"
@@ -13,17 +15,36 @@
 #include "settings/settings.h"
 #include "settings/start_up.h"
 
+#include <QItemSelectionModel>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
 
 namespace kitvane {
 
 // The info folder text before the start-up has set it.
 inline const QString kInitialInfoFolder = QStringLiteral("C:\\");
 
-// Everything the main window works on, in one place: the two add-on lists, the info pane, the
-// operations on the add-on folders and the info folder text. The windows show it and feed the
-// user's changes back; it reports what happened and leaves every word to the windows.
+// What became of the files dropped on a list: how many were installed, and each that was not.
+struct DropResult {
+    struct Problem {
+        enum class Kind { NotAFile, Folder, NotInstalled };
+        Kind kind = Kind::NotAFile;
+        QString what;  // the file's path (as path text), or the link as shown where it names none
+        Status status = Status::success();  // NotInstalled: why
+    };
+    int installed = 0;
+    std::vector<Problem> problems;
+};
+
+// Everything the main window works on, in one place, and the windows' only way to it: the two
+// add-on lists with their selections, the info pane and what it follows, the operations on the
+// add-on folders, the deleted add-ons list and the info folder text. The windows show it and feed
+// the user's changes back; it reports what happened and leaves every word to the windows.
 //
 // The info folder text is kept in KVSET.KVD: every change of it rewrites that file.
 class Workspace : public QObject {
@@ -35,14 +56,19 @@ public:
     Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
               InfoSaver::Writer info_writer, QObject* parent = nullptr);
 
+    // A list and its selection, the one selection there is of it: the views show and change it,
+    // the operations act on it.
+    AddonList& list(Side side) { return side == Side::Active ? active_ : disabled_; }
+    const AddonList& list(Side side) const { return side == Side::Active ? active_ : disabled_; }
+    QItemSelectionModel& selection(Side side) { return side == Side::Active ? active_selection_ : disabled_selection_; }
+    // The one name highlighted in that list, or the empty text.
+    QString selected_name(Side side) const;
     AddonList& active_list() { return active_; }
     AddonList& disabled_list() { return disabled_; }
     InfoPane& info_pane() { return pane_; }
-    AddonFolders& folders() { return folders_; }
-    FolderWatcher& folder_watcher() { return watcher_; }
+    const PaneFollower& follower() const { return follower_; }
     const DeletedAddons& deleted_addons() const { return deleted_; }
     const ProgramFiles& program_files() const { return files_; }
-    FileSystem& file_system() { return fs_; }
 
     // Reads the program-folder files and the last profile into the settings. On a normal start
     // the info folder text becomes the one stored (empty, and KVSET.KVD left alone, where that
@@ -54,23 +80,46 @@ public:
     const QString& info_folder() const { return pane_.info_folder(); }
     Status set_info_folder(const QString& text);
 
-    // Shows type n (1 to 4) in the two lists, and watches their folders from then on.
+    // Shows type n (1 to 4) in the two lists, and watches their folders from then on. The pane
+    // keeps the add-on it shows.
     void show_type(int n);
+    // Whether no change of a watched folder waits to be read, and the least time between two
+    // readings of a folder that keeps changing.
+    bool lists_idle() const { return watcher_.idle(); }
+    std::chrono::milliseconds watch_interval() const { return watcher_.interval(); }
+
+    // The user picked the name highlighted in that list: the pane shows it.
+    void pick(Side side);
+    // "Erase Info".
+    void erase_info() { follower_.erase_info(); }
+    // The text the status line shows while nothing more urgent is said.
+    void set_start_up_text(const QString& text) { follower_.set_start_up_text(text); }
+
+    // Activate (from the disabled list) and Unactivate (from the active one): moves the name
+    // highlighted in `from` to the other list's folder, where it is highlighted then. An add-on
+    // activated is no longer on the deleted add-ons list.
+    Outcome move(Side from);
+    // A name dragged from a list showing `folder` and dropped on the other list: moved as
+    // move() moves it. A drag from a folder no list shows any longer does nothing (Done).
+    Outcome move_dragged(Side to, const QString& folder, const QString& name);
+
+    // "Delete Unactivated Addon" and "Delete Activated Addon": deletes the name highlighted in
+    // that list, as AddonFolders does; where `remember` (the user's Yes), its file name goes on
+    // the deleted add-ons list with today's date. A list that cannot be written is the outcome.
+    // `for_good` skips the trash (after the trash refused the file).
+    Outcome delete_addon(Side side, bool remember, bool for_good = false);
 
     // Moves the file at source_path into the folder named by destination_text, as install()
     // does; an add-on installed this way is no longer on the deleted add-ons list.
     InstallResult install(const QString& source_path, const QString& destination_text);
+    // Files dropped on a list install into its folder, each as install() does: `go_on` is asked
+    // first for each file on the deleted add-ons list (its name), and a No skips it.
+    using GoOn = std::function<bool(const QString& name)>;
+    DropResult install_dropped(Side target, const QList<QUrl>& urls, const GoOn& go_on);
 
-    // Activate: as AddonFolders::activate(); the add-on activated is no longer on the deleted
-    // add-ons list.
-    Outcome activate();
-
-    // "Delete Unactivated Addon" and "Delete Activated Addon": delete the selected add-on as
-    // AddonFolders does; where `remember` (the user's Yes), its file name then goes on the
-    // deleted add-ons list with today's date. A list that cannot be written is the outcome.
-    // `for_good` skips the trash (after the trash refused the file).
-    Outcome delete_disabled(bool remember, bool for_good = false);
-    Outcome delete_active(bool remember, bool for_good = false);
+    // Starts the game named by the application path, minimized, without waiting and without a
+    // shell.
+    Outcome launch();
 
     // "Remove All Files": deletes KVSET.KVD, KitvaneUSRD.Dat and the deleted add-ons list.
     ProgramFiles::RemoveResult remove_all_files();
@@ -79,18 +128,24 @@ Q_SIGNALS:
     void info_folder_changed(const QString& text);
     // KVSET.KVD could not be written; the message names the file and the reason.
     void info_folder_not_written(const QString& message);
+    // A list was read again after its folder changed on the disk.
+    void list_refreshed(kitvane::AddonList* list);
 
 private:
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
-    Outcome delete_selected(AddonList& list, Outcome (AddonFolders::*operation)(), bool remember);
+    Outcome move_name(Side from, const QString& name);
 
     Settings& settings_;
     const ProgramFiles& files_;
+    ProgramStarter& starter_;
     FileSystem& fs_;
     AddonList active_;
     AddonList disabled_;
+    QItemSelectionModel active_selection_{&active_};
+    QItemSelectionModel disabled_selection_{&disabled_};
     InfoPane pane_;
+    PaneFollower follower_{pane_, disabled_, disabled_selection_, active_, active_selection_};
     AddonFolders folders_;
     FolderWatcher watcher_;
     DeletedAddons deleted_;

@@ -16,7 +16,7 @@ ListDrops::ListDrops(FileListView* view) : QObject(view), view_(view) {
 bool ListDrops::takes(const QMimeData* data) const {
     if (!data)
         return false;
-    if (const std::optional<AddonListModel::Dragged> dragged = AddonListModel::dragged(data))
+    if (const std::optional<AddonList::Dragged> dragged = AddonList::dragged(data))
         return dragged->folder != view_->list().folder();
     return data->hasUrls();
 }
@@ -45,8 +45,8 @@ bool ListDrops::eventFilter(QObject* watched, QEvent* event) {
         }
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (const std::optional<AddonListModel::Dragged> dragged = AddonListModel::dragged(data))
-            Q_EMIT name_dropped(dragged->folder, dragged->name);
+        if (const std::optional<AddonList::Dragged> dragged = AddonList::dragged(data))
+            Q_EMIT names_dropped(dragged->folder, dragged->names);
         else
             Q_EMIT urls_dropped(data->urls());
         return true;

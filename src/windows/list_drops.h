@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMimeData>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 namespace kitvane {
@@ -21,8 +22,8 @@ public:
 Q_SIGNALS:
     // Anything a file manager drops: files, folders, or links that name no local file.
     void urls_dropped(const QList<QUrl>& urls);
-    // A name dragged from a list showing `folder` (never this list's own folder).
-    void name_dropped(const QString& folder, const QString& name);
+    // Names dragged from a list showing `folder` (never this list's own folder).
+    void names_dropped(const QString& folder, const QStringList& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 namespace kitvane {
 
@@ -112,10 +112,9 @@ void MainWindow::show_start_up(const StartUpResult& result) {
         WelcomeWindow::open(this, workspace_);
         return;
     }
-    status_text_ = result.status_text;
+    workspace_.set_start_up_text(result.status_text);
     if (!result.unreadable_files.isEmpty())
         dialogs_.error(this, unreadable_files_text(result.unreadable_files));
-    show_status();
     for (int i = 0; i < kTypeCount; ++i)
         set_type_caption(i, result.type_captions[std::size_t(i)]);
     launch_action_->setText(literal_caption(result.launch_caption));
@@ -181,38 +180,21 @@ void MainWindow::hide_extra_options() {
 void MainWindow::set_outer_height(int outer_twips) { client_->setFixedHeight(client_height_for_outer(outer_twips)); }
 
 void MainWindow::connect_handlers() {
-    InfoPane& pane = workspace_.info_pane();
     for (int i = 0; i < kTypeCount; ++i)
         connect(type_buttons_[std::size_t(i)], &QPushButton::clicked, this, [this, i] { show_type(i + 1); });
-    for (FileListView* view : {active_list_, disabled_list_}) {
-        connect(view, &FileListView::picked, this, [this, view] { show_picked(view); });
-        AddonList& list = view->list();
-        connect(&list, &AddonList::selection_changed, this, [this, &list] { list_selection_changed(list); });
-        connect(&list, &AddonList::changed, this, &MainWindow::vanished_addon_back);
-        connect(&list, &AddonList::name_joined, this, &MainWindow::vanished_addon_back);
+    for (const Side side : {Side::Disabled, Side::Active}) {
+        FileListView* view = list_view(side);
+        connect(view, &FileListView::picked, this, [this, side] { workspace_.pick(side); });
+        // A double click or Enter on a name moves it to the other list; the Delete key asks what
+        // the list's delete button asks.
+        connect(view, &FileListView::chosen, this, [this, side] { move(side); });
+        connect(view, &FileListView::delete_pressed, this, [this, side] { delete_addon(side); });
     }
-    connect(erase_info_button_, &QPushButton::clicked, this, [this, &pane] {
-        AddonList& disabled = workspace_.disabled_list();
-        AddonList& active = workspace_.active_list();
-        pane.erase_info(disabled, active);
-        // The pane ends on the last list it showed a selection of.
-        if (!active.selection().isEmpty())
-            follow_with_pane(active);
-        else if (!disabled.selection().isEmpty())
-            follow_with_pane(disabled);
-    });
-    const auto delete_disabled = [this] { delete_addon(&Workspace::delete_disabled, QStringLiteral("disabled")); };
-    const auto delete_active = [this] { delete_addon(&Workspace::delete_active, QStringLiteral("active")); };
-    connect(activate_button_, &QPushButton::clicked, this, &MainWindow::activate);
-    connect(unactivate_button_, &QPushButton::clicked, this, &MainWindow::unactivate);
-    connect(delete_disabled_button_, &QPushButton::clicked, this, delete_disabled);
-    connect(delete_active_button_, &QPushButton::clicked, this, delete_active);
-    // A double click or Enter on a name moves it to the other list; the Delete key asks what the
-    // list's delete button asks.
-    connect(disabled_list_, &FileListView::chosen, this, &MainWindow::activate);
-    connect(active_list_, &FileListView::chosen, this, &MainWindow::unactivate);
-    connect(disabled_list_, &FileListView::delete_pressed, this, delete_disabled);
-    connect(active_list_, &FileListView::delete_pressed, this, delete_active);
+    connect(erase_info_button_, &QPushButton::clicked, this, [this] { workspace_.erase_info(); });
+    connect(activate_button_, &QPushButton::clicked, this, [this] { move(Side::Disabled); });
+    connect(unactivate_button_, &QPushButton::clicked, this, [this] { move(Side::Active); });
+    connect(delete_disabled_button_, &QPushButton::clicked, this, [this] { delete_addon(Side::Disabled); });
+    connect(delete_active_button_, &QPushButton::clicked, this, [this] { delete_addon(Side::Active); });
     connect(show_extra_button_, &QPushButton::clicked, this, &MainWindow::show_extra_options);
     connect(hide_extra_button_, &QPushButton::clicked, this, &MainWindow::hide_extra_options);
 
@@ -234,8 +216,7 @@ void MainWindow::connect_handlers() {
 void MainWindow::bind_info_folder() {
     show_info_folder(workspace_.info_folder());
     connect(info_folder_field_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!showing_info_folder_)
-            (void)workspace_.set_info_folder(text);
+        (void)workspace_.set_info_folder(text);
         show_info_folder_state();
     });
     connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
@@ -270,51 +251,6 @@ void MainWindow::show_info_folder_state() {
             : QStringLiteral("The folder %1 does not exist: ratings and notes are not being saved.").arg(folder));
 }
 
-// A shown add-on that had left both folders and is listed again (another program moved it
-// there a moment later, or it came back) is not highlighted: the pane shows none.
-void MainWindow::vanished_addon_back() {
-    if (vanished_addon_.isEmpty() ||
-        (!workspace_.active_list().lists(vanished_addon_) && !workspace_.disabled_list().lists(vanished_addon_)))
-        return;
-    vanished_addon_.clear();
-    workspace_.info_pane().show_nothing();
-    show_status();
-}
-
-void MainWindow::follow_with_pane(AddonList& list) {
-    pane_list_ = &list;
-    pane_folder_ = list.folder();
-}
-
-void MainWindow::show_picked(FileListView* view) {
-    follow_with_pane(view->list());
-    workspace_.info_pane().show_info(view->list());
-}
-
-// The highlight and the shown add-on never disagree silently: when the list the pane shows from
-// highlights another name the pane shows that one, and when a refresh, a move or another folder
-// leaves it without one the pane shows none. An add-on whose file left both folders (another
-// program removed it) stays shown, its notes and rating still its own, and the status line says
-// that it is gone.
-void MainWindow::list_selection_changed(AddonList& list) {
-    if (&list != pane_list_)
-        return;
-    InfoPane& pane = workspace_.info_pane();
-    if (!list.selection().isEmpty()) {
-        if (pane.shown_addon() != list.selection())
-            pane.show_info(list);
-        return;
-    }
-    const std::optional<QString> shown = pane.shown_addon();
-    if (shown && list.folder() == pane_folder_ && !workspace_.active_list().lists(*shown) &&
-        !workspace_.disabled_list().lists(*shown)) {
-        vanished_addon_ = *shown;
-        show_status();
-        return;
-    }
-    pane.show_nothing();
-}
-
 void MainWindow::show_info_folder(const QString& text) {
     const bool too_long = text.size() > kLongestShownInfoFolder;
     info_folder_field_->setReadOnly(too_long);
@@ -325,9 +261,12 @@ void MainWindow::show_info_folder(const QString& text) {
     const QString shown = too_long ? text.left(kLongestShownInfoFolder) : text;
     if (info_folder_field_->text() == shown)
         return;
-    showing_info_folder_ = true;
-    info_folder_field_->setText(shown);
-    showing_info_folder_ = false;
+    {
+        // The workspace has this text already: it is shown, not typed.
+        const QSignalBlocker shown_only(info_folder_field_);
+        info_folder_field_->setText(shown);
+    }
+    show_info_folder_state();
 }
 
 void MainWindow::connect_info_pane() {
@@ -338,136 +277,139 @@ void MainWindow::connect_info_pane() {
             [this](const QString& caption) { rating_frame_->setTitle(caption); });
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);
     connect(rating_bar_, &QScrollBar::valueChanged, &pane, &InfoPane::set_rating);
+    // Notes shown by the pane go into the box as they are; notes typed into the box go to the
+    // pane, which does not hand them back.
     connect(&pane, &InfoPane::notes_set, this, [this](const QString& notes) {
-        if (typing_notes_ || notes_from_box(notes_box_->toPlainText()) == notes)
-            return;  // the box shows these notes already (the user typed them)
-        showing_notes_ = true;
+        const QSignalBlocker shown_only(notes_box_);
         notes_box_->setPlainText(notes);
-        showing_notes_ = false;
     });
-    connect(notes_box_, &QPlainTextEdit::textChanged, this, &MainWindow::notes_typed);
-    // A save that fails shows no box; the status line says so until a save succeeds again. Its
-    // texts begin with a blank, as the welcome does.
-    connect(&pane, &InfoPane::info_saved, this, [this](const Status& status) {
-        notes_not_saved_ = status.ok() ? QString() : QStringLiteral(" Notes not saved: ") + status.message();
-        show_status();
-    });
-    connect(&pane, &InfoPane::shown_addon_changed, this, [this] {
-        vanished_addon_.clear();
-        show_status();
-    });
+    connect(notes_box_, &QPlainTextEdit::textChanged, this,
+            [this] { workspace_.info_pane().type_notes(notes_from_box(notes_box_->toPlainText())); });
+    connect(&pane, &InfoPane::shown_addon_changed, this, &MainWindow::show_input_state);
+    connect(&workspace_.follower(), &PaneFollower::status_changed, this, &MainWindow::show_status);
+    show_input_state();
+    show_status(workspace_.follower().status());
 }
 
-// The status line: a failed save first, then a shown add-on that left both folders, else the
-// start-up's text.
-void MainWindow::show_status() {
-    if (!notes_not_saved_.isEmpty())
-        status_line_->setText(notes_not_saved_);
-    else if (!vanished_addon_.isEmpty())
-        status_line_->setText(QStringLiteral(" %1 is no longer in either add-on folder; its notes and rating are still "
-                                             "shown and kept.").arg(shown_text(vanished_addon_)));
-    else
-        status_line_->setText(status_text_);
+// The notes and the rating take input only while an add-on is shown: nothing else would keep
+// them.
+void MainWindow::show_input_state() {
+    const bool shown = workspace_.info_pane().shown_addon().has_value();
+    notes_box_->setReadOnly(!shown);
+    rating_bar_->setEnabled(shown);
 }
 
-void MainWindow::notes_typed() {
-    if (showing_notes_)
+// The status line, in the order the follower gives: a failed save, then a shown add-on that was
+// deleted or whose file left both folders, else the start-up's text. Its texts begin with a
+// blank, as the welcome does.
+void MainWindow::show_status(const PaneStatus& status) {
+    const QString name = shown_text(status.name);
+    switch (status.kind) {
+    case PaneStatus::Kind::NotesNotSaved:
+        status_line_->setText(QStringLiteral(" Notes not saved: ") + status.detail);
         return;
-    typing_notes_ = true;
-    workspace_.info_pane().set_notes(notes_from_box(notes_box_->toPlainText()));
-    typing_notes_ = false;
+    case PaneStatus::Kind::AddonDeleted:
+        status_line_->setText(
+            QStringLiteral(" %1 was deleted; its notes and rating are still shown and kept.").arg(name));
+        return;
+    case PaneStatus::Kind::AddonGone:
+        status_line_->setText(QStringLiteral(" %1 is no longer in either add-on folder; its notes and rating are still "
+                                             "shown and kept.").arg(name));
+        return;
+    case PaneStatus::Kind::StartUp:
+        status_line_->setText(status.detail);
+        return;
+    }
 }
 
 void MainWindow::take_drops() {
-    for (FileListView* view : {disabled_list_, active_list_}) {
-        auto* drops = new ListDrops(view);
-        AddonList& target = view->list();
+    for (const Side side : {Side::Disabled, Side::Active}) {
+        auto* drops = new ListDrops(list_view(side));
         // Handled once the drop is over, so that no box opens while the other program waits.
-        connect(drops, &ListDrops::urls_dropped, this,
-                [this, &target](const QList<QUrl>& urls) { install_dropped(target, urls); }, Qt::QueuedConnection);
-        connect(drops, &ListDrops::name_dropped, this,
-                [this, &target](const QString& folder, const QString& name) { move_dropped(target, folder, name); },
+        connect(drops, &ListDrops::urls_dropped, this, [this, side](const QList<QUrl>& urls) { install_dropped(side, urls); },
+                Qt::QueuedConnection);
+        connect(drops, &ListDrops::names_dropped, this,
+                [this, side](const QString& folder, const QStringList& names) { move_dropped(side, folder, names); },
                 Qt::QueuedConnection);
     }
 }
 
-void MainWindow::install_dropped(AddonList& target, const QList<QUrl>& urls) {
-    QStringList problems;
-    for (const QUrl& url : urls) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
-        const QFileInfo file(path);
-        if (path.isEmpty() || !file.exists()) {
-            problems.push_back(QStringLiteral("%1 is not a file.").arg(path.isEmpty() ? url.toDisplayString() : path));
-            continue;
-        }
-        if (file.isDir()) {
-            problems.push_back(QStringLiteral("%1 is a folder: only files can be installed.").arg(path));
-            continue;
-        }
-        if (!file.isFile()) {
-            problems.push_back(QStringLiteral("%1 is not a file.").arg(path));
-            continue;
-        }
-        if (!go_on_with(this, file.fileName(), workspace_.deleted_addons(), dialogs_))
-            continue;
-        if (const InstallResult installed = workspace_.install(path, target.folder()); !installed.status)
-            problems.push_back(installed.status.message());
-    }
-    workspace_.disabled_list().refresh();
-    workspace_.active_list().refresh();
-    if (!problems.isEmpty())
-        dialogs_.error(this, QStringLiteral("Not everything dropped was installed.\n\n") + problems.join(QLatin1Char('\n')));
-}
+FileListView* MainWindow::list_view(Side side) const { return side == Side::Active ? active_list_ : disabled_list_; }
 
-void MainWindow::move_dropped(AddonList& target, const QString& folder, const QString& name) {
-    const bool activating = &target == &workspace_.active_list();
-    AddonList& source = activating ? workspace_.disabled_list() : workspace_.active_list();
-    if (folder != source.folder() || !source.select(name))
-        return;  // the list has moved on since the drag began
-    if (activating)
-        activate();
-    else
-        unactivate();
-}
-
-void MainWindow::activate() {
-    if (!go_on_with(this, workspace_.disabled_list().selection(), workspace_.deleted_addons(), dialogs_))
+void MainWindow::install_dropped(Side target, const QList<QUrl>& urls) {
+    const DropResult dropped = workspace_.install_dropped(
+        target, urls, [this](const QString& name) { return go_on_with(this, name, workspace_.deleted_addons(), dialogs_); });
+    if (dropped.problems.empty())
         return;
-    report(workspace_.activate(), QStringLiteral("disabled"));
+    QStringList problems;
+    for (const DropResult::Problem& problem : dropped.problems) {
+        const QString what = shown_text(problem.what);
+        switch (problem.kind) {
+        case DropResult::Problem::Kind::NotAFile:
+            problems.push_back(QStringLiteral("%1 is not a file.").arg(what));
+            break;
+        case DropResult::Problem::Kind::Folder:
+            problems.push_back(QStringLiteral("%1 is a folder: only files can be installed.").arg(what));
+            break;
+        case DropResult::Problem::Kind::NotInstalled:
+            problems.push_back(problem.status.message());
+            break;
+        }
+    }
+    dialogs_.error(this, QStringLiteral("Not everything dropped was installed.\n\n") + problems.join(QLatin1Char('\n')));
 }
 
-void MainWindow::unactivate() { report(workspace_.folders().unactivate(), QStringLiteral("active")); }
+void MainWindow::move_dropped(Side target, const QString& folder, const QStringList& names) {
+    for (const QString& name : names) {
+        if (target == Side::Active && !go_on_with(this, name, workspace_.deleted_addons(), dialogs_))
+            continue;
+        report(workspace_.move_dragged(target, folder, name), other_side(target));
+    }
+}
 
-void MainWindow::delete_addon(Outcome (Workspace::*operation)(bool remember, bool for_good), const QString& which) {
+// Activate (from the disabled list) or Unactivate (from the active list). Where the list the
+// name left had the focus, the focus goes with the name, so that the keys go on from it.
+void MainWindow::move(Side from) {
+    if (from == Side::Disabled &&
+        !go_on_with(this, workspace_.selected_name(Side::Disabled), workspace_.deleted_addons(), dialogs_))
+        return;
+    const bool had_focus = list_view(from)->hasFocus();
+    const Outcome moved = workspace_.move(from);
+    if (moved && had_focus)
+        list_view(other_side(from))->setFocus(Qt::OtherFocusReason);
+    report(moved, from);
+}
+
+void MainWindow::delete_addon(Side side) {
     // Yes puts the add-on on the deleted add-ons list once it is deleted.
     const bool remember = dialogs_.ask_yes_no(this, kDeleteWarningTitle, kDeleteWarningText);
-    Outcome outcome = (workspace_.*operation)(remember, false);
+    Outcome outcome = workspace_.delete_addon(side, remember, false);
     if (outcome.kind == Outcome::Kind::TrashRefused) {
         // The add-on could not be had back from the trash: deleting it is the user's call.
         if (!dialogs_.ask_yes_no(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
                                                   .arg(outcome.name, outcome.reason)))
             return;  // No keeps it
-        outcome = (workspace_.*operation)(remember, true);
+        outcome = workspace_.delete_addon(side, remember, true);
     }
-    report(outcome, which);
+    report(outcome, side);
 }
 
-void MainWindow::launch_game() { report(workspace_.folders().launch_game(), QString()); }
+void MainWindow::launch_game() { report(workspace_.launch(), Side::Active); }
 
-// Puts what an operation on the list of `which` add-ons did into the generic error box.
-void MainWindow::report(const Outcome& outcome, const QString& which) {
+// Puts what an operation on the list of `side` did into the generic error box.
+void MainWindow::report(const Outcome& outcome, Side side) {
+    const auto list_name = [](Side of) { return of == Side::Active ? QStringLiteral("active") : QStringLiteral("disabled"); };
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         return;
     case Outcome::Kind::NothingSelected:
-        dialogs_.error(this, QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(which));
+        dialogs_.error(this, QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(list_name(side)));
         return;
     case Outcome::Kind::NoFolder: {
         // The list the operation works on where it lacks the folder, else the other one.
-        const bool active = which == QLatin1String("active");
-        const AddonList& own = active ? workspace_.active_list() : workspace_.disabled_list();
-        const QString named = own.folder().isEmpty() == active ? QStringLiteral("active") : QStringLiteral("disabled");
-        dialogs_.error(this, QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.").arg(named));
+        const Side named = workspace_.list(side).folder().isEmpty() ? side : other_side(side);
+        dialogs_.error(this, QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.")
+                                 .arg(list_name(named)));
         return;
     }
     case Outcome::Kind::TrashRefused:

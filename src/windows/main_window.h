@@ -93,30 +93,23 @@ private:
     void bind_info_folder();
     void show_info_folder(const QString& text);
     void set_outer_height(int outer_twips);
-    void notes_typed();
     void set_type_caption(int index, const QString& name);
     void set_accessible_names();
     void show_info_folder_state();
-    // The pane shows what `view` highlights, and follows that list from now on.
-    void show_picked(FileListView* view);
-    // A list's selection changed: the pane follows the list it shows from.
-    void list_selection_changed(AddonList& list);
-    void show_status();
-    // The pane follows the highlight of this list from now on.
-    void follow_with_pane(AddonList& list);
-    void vanished_addon_back();
+    void show_input_state();
+    void show_status(const PaneStatus& status);
+    FileListView* list_view(Side side) const;
 
     // The handlers that report what the workspace did.
-    void activate();
-    void unactivate();
-    void delete_addon(Outcome (Workspace::*operation)(bool remember, bool for_good), const QString& which);
-    // Drops on a list: files install into the list's folder; a name from the other list moves
-    // over as Activate or Unactivate would move it.
-    void install_dropped(AddonList& target, const QList<QUrl>& urls);
-    void move_dropped(AddonList& target, const QString& folder, const QString& name);
+    void move(Side from);
+    void delete_addon(Side side);
+    // Drops on a list: files install into the list's folder; names from the other list move
+    // over as Activate or Unactivate would move them.
+    void install_dropped(Side target, const QList<QUrl>& urls);
+    void move_dropped(Side target, const QString& folder, const QStringList& names);
     void launch_game();
     void remove_all_files();
-    void report(const Outcome& outcome, const QString& which);
+    void report(const Outcome& outcome, Side side);
 
     Settings& settings_;
     Workspace& workspace_;
@@ -153,22 +146,6 @@ private:
     QAction* remove_all_action_ = nullptr;
 
     OptionsWindow* options_ = nullptr;
-
-    // Set while the pane's notes are put into the notes box, so that this is not taken for typing.
-    bool showing_notes_ = false;
-    // The list whose highlighted add-on the pane shows; none before the first pick.
-    AddonList* pane_list_ = nullptr;
-    QString pane_folder_;  // the folder pane_list_ showed when the pane took to following it
-    // Set while the notes typed into the box are handed to the pane, which need not be put back.
-    bool typing_notes_ = false;
-    // Set while the workspace's info folder text is put into the field.
-    bool showing_info_folder_ = false;
-    // What the status line says while the notes are saved: the start-up's text.
-    QString status_text_;
-    // The last save of the notes failed; the status line says so.
-    QString notes_not_saved_;  // what the status line says of a failed save, empty after a good one
-    // The shown add-on whose file left both folders, while the pane still shows it.
-    QString vanished_addon_;
 };
 
 }  // namespace kitvane

@@ -34,13 +34,13 @@ void MainWindow::create_controls() {
 
     for (QPushButton*& button : type_buttons_)
         button = picture_button(client_);
-    disabled_list_ = new FileListView(workspace_.disabled_list(), client_);
+    disabled_list_ = new FileListView(workspace_.list(Side::Disabled), workspace_.selection(Side::Disabled), client_);
     info_frame_ = new QGroupBox(client_);
     notes_box_ = new QPlainTextEdit(info_frame_);
     rating_frame_ = new QGroupBox(client_);
     rating_bar_ = new QScrollBar(Qt::Horizontal, rating_frame_);
     erase_info_button_ = picture_button(client_);
-    active_list_ = new FileListView(workspace_.active_list(), client_);
+    active_list_ = new FileListView(workspace_.list(Side::Active), workspace_.selection(Side::Active), client_);
     activate_button_ = picture_button(client_);
     delete_active_button_ = picture_button(client_);
     unactivate_button_ = picture_button(client_);

@@ -1,4 +1,6 @@
 #include "addons/addon_folders.h"
+#include "addons/launch_game.h"
+#include "support/selectable_list.h"
 #include "support/faulty_file_system.h"
 #include "support/scoped_env.h"
 #include "support/fake_starter.h"
@@ -60,7 +62,7 @@ protected:
 
     TempFolder dir;
     QString active_folder, disabled_folder;
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     Settings settings;
     // Keeps the failure an operation reported, as the main window would show it.
     void report(const Outcome& outcome) {
@@ -71,7 +73,7 @@ protected:
 
     test::FakeStarter starter;
     FaultyFileSystem fs;
-    AddonFolders folders{active, disabled, settings, starter, fs};
+    test::SelectedFolders folders{active, disabled, settings, fs};
     QList<Outcome::Kind> outcomes;
     QList<QString> errors;
 };
@@ -106,7 +108,7 @@ TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {
 
 struct NoSelectionCase {
     std::string name;
-    Outcome (AddonFolders::*operation)();
+    Outcome (test::SelectedFolders::*operation)();
 };
 
 class NoSelectionTest : public AddonFoldersTest, public ::testing::WithParamInterface<NoSelectionCase> {};
@@ -124,10 +126,10 @@ TEST_P(NoSelectionTest, TouchesNoFileAndReportsTheFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, NoSelectionTest,
-                         ::testing::Values(NoSelectionCase{"Activate", &AddonFolders::activate},
-                                           NoSelectionCase{"Unactivate", &AddonFolders::unactivate},
-                                           NoSelectionCase{"DeleteDisabled", &AddonFolders::delete_disabled},
-                                           NoSelectionCase{"DeleteActive", &AddonFolders::delete_active}),
+                         ::testing::Values(NoSelectionCase{"Activate", &test::SelectedFolders::activate},
+                                           NoSelectionCase{"Unactivate", &test::SelectedFolders::unactivate},
+                                           NoSelectionCase{"DeleteDisabled", &test::SelectedFolders::delete_disabled},
+                                           NoSelectionCase{"DeleteActive", &test::SelectedFolders::delete_active}),
                          test::CaseName());
 
 struct AnswerCase {
@@ -163,7 +165,7 @@ TEST_F(AddonFoldersTest, DeleteActiveDeletesTheSelectedActiveAddOn) {
 struct StaleCase {
     std::string name;
     std::function<void(const QString& disabled, const QString& active)> change;
-    Outcome (AddonFolders::*operation)();
+    Outcome (test::SelectedFolders::*operation)();
     QString message;  // "<d>" and "<a>" stand for the two folders
     QStringList expected_files;
 };
@@ -191,22 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, StaleListTest,
     ::testing::Values(
         StaleCase{"SourceGoneBeforeActivate", [](const QString& d, const QString&) { QFile::remove(d + "/map.pak"); },
-                  &AddonFolders::activate, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
+                  &test::SelectedFolders::activate, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
         StaleCase{"SourceGoneBeforeDelete", [](const QString& d, const QString&) { QFile::remove(d + "/map.pak"); },
-                  &AddonFolders::delete_disabled, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
+                  &test::SelectedFolders::delete_disabled, "File not found: <d>/map.pak", {"disabled/", "game/maps/keep.pak=k"}},
         StaleCase{"ActiveFolderGone", [](const QString&, const QString& a) { QDir(a).removeRecursively(); },
-                  &AddonFolders::activate,
+                  &test::SelectedFolders::activate,
                   "Cannot move <d>/map.pak to <a>/map.pak: the folder <a> does not exist.",
                   {"disabled/map.pak=d", "game/"}},
         StaleCase{"TargetIsAFolder", [](const QString&, const QString& a) { QDir(a).mkdir("map.pak"); },
-                  &AddonFolders::activate, "Cannot move <d>/map.pak to <a>/map.pak: <a>/map.pak is a folder, not a file.",
+                  &test::SelectedFolders::activate, "Cannot move <d>/map.pak to <a>/map.pak: <a>/map.pak is a folder, not a file.",
                   {"disabled/map.pak=d", "game/maps/keep.pak=k", "game/maps/map.pak/"}},
         StaleCase{"SourceReplacedByAFolder",
                   [](const QString& d, const QString&) {
                       QFile::remove(d + "/map.pak");
                       QDir(d).mkdir("map.pak");
                   },
-                  &AddonFolders::activate, "Cannot move <d>/map.pak: it is a folder, not a file.",
+                  &test::SelectedFolders::activate, "Cannot move <d>/map.pak: it is a folder, not a file.",
                   {"disabled/map.pak/", "game/maps/keep.pak=k"}}),
     test::CaseName());
 
@@ -284,7 +286,7 @@ TEST_P(LaunchTest, StartsTheGameWithoutAShellOrReports) {
     settings.set(SettingsField::ApplicationPath, fill(c.application_path));
     starter.answer = c.start_answer;
 
-    report(folders.launch_game());
+    report(launch_game(settings.application_path(), starter));
 
     if (c.program) {
         ASSERT_EQ(starter.started.size(), 1);
@@ -320,7 +322,7 @@ TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderRunsByItsFullName)
     TempFolder::write_file(dir.file("game"), "#!/bin/sh\n");
     const test::ScopedWorkingFolder cwd(dir.path());
     settings.set(SettingsField::ApplicationPath, "game");
-    report(folders.launch_game());
+    report(launch_game(settings.application_path(), starter));
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("game"));
     EXPECT_TRUE(starter.started[0].arguments.isEmpty());

@@ -1,12 +1,18 @@
 #include "addons/addon_list.h"
+#include "support/selectable_list.h"
 #include "support/scoped_env.h"
 
 #include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
+#include "support/child_process.h"
+#include "platform/path_bytes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +43,7 @@ TEST_P(ListingTest, ListsTheVisibleRegularFilesSortedWithoutRegardToCase) {
         dir.write(f, "x");
     for (const QString& f : c.folders)
         dir.make_folder(f);
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(dir.path()));
     EXPECT_EQ(list.names(), c.expected);
     EXPECT_EQ(list_addon_files(dir.path()), c.expected);
@@ -75,7 +81,7 @@ TEST(AddonListTest, StartsWithoutAFolder) {
     TempFolder dir;
     dir.write("here.pak", "x");
     const test::ScopedWorkingFolder cwd(dir.path());
-    AddonList list;
+    test::SelectableList list;
     EXPECT_TRUE(list.folder().isEmpty());
     EXPECT_TRUE(list.names().isEmpty());
     EXPECT_TRUE(list.selection().isEmpty());
@@ -95,12 +101,11 @@ TEST_P(TrailingSeparatorTest, ShowsTheSameFolderAndFiles) {
     const QString games = dir.make_folder("games");
     TempFolder::write_file(games + "/b.pak", "x");
     TempFolder::write_file(games + "/A.pak", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(games + GetParam().suffix));
     EXPECT_EQ(list.folder(), games);
     EXPECT_EQ(list.names(), QStringList({"A.pak", "b.pak"}));
     EXPECT_TRUE(list.select("b.pak"));
-    EXPECT_EQ(list.selected_path(), games + "/b.pak");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, TrailingSeparatorTest,
@@ -108,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TrailingSeparatorTest,
                          test::CaseName());
 
 TEST(AddonListTest, TheRootKeepsItsSeparator) {
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder("/"));
     EXPECT_EQ(list.folder(), "/");
 }
@@ -125,7 +130,7 @@ TEST_P(BadFolderTest, FailsAndLeavesTheListAsItWas) {
     const QString shown = dir.make_folder("shown");
     TempFolder::write_file(shown + "/a.pak", "x");
     dir.write("plain-file", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(shown));
     ASSERT_TRUE(list.select("a.pak"));
 
@@ -147,7 +152,7 @@ TEST(AddonListTest, RefreshMatchesTheDiskAndKeepsTheSelectionWhileItsFileIsThere
     TempFolder dir;
     dir.write("a.pak", "x");
     dir.write("b.pak", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(dir.path()));
     ASSERT_TRUE(list.select("b.pak"));
 
@@ -160,7 +165,6 @@ TEST(AddonListTest, RefreshMatchesTheDiskAndKeepsTheSelectionWhileItsFileIsThere
     list.refresh();
     EXPECT_EQ(list.names(), QStringList({"a.pak", "c.pak"}));
     EXPECT_TRUE(list.selection().isEmpty());
-    EXPECT_TRUE(list.selected_path().isEmpty());
 }
 
 struct ChangeCase {
@@ -179,7 +183,7 @@ TEST_P(RefreshChangeTest, SeesEveryChangeOfTheListedFiles) {
     dir.write("target.pak", "x");
     dir.make_folder("target-folder");
     ASSERT_TRUE(QFile::link(dir.file("target.pak"), games + "/link.pak"));
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(games));
     ASSERT_EQ(list.names(), QStringList({"a.pak", "b.pak", "link.pak"}));
 
@@ -216,7 +220,7 @@ TEST(AddonListTest, AFolderThatVanishedListsNothingAndKeepsItsText) {
     TempFolder dir;
     const QString games = dir.make_folder("games");
     TempFolder::write_file(games + "/a.pak", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(games));
     ASSERT_TRUE(QDir(games).removeRecursively());
     list.refresh();
@@ -230,7 +234,7 @@ TEST(AddonListTest, AnotherFolderDropsTheSelectionAndTheSameFolderKeepsIt) {
     const QString two = dir.make_folder("two");
     TempFolder::write_file(one + "/a.pak", "x");
     TempFolder::write_file(two + "/a.pak", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(one));
     ASSERT_TRUE(list.select("a.pak"));
     ASSERT_TRUE(list.set_folder(one + "/"));
@@ -242,7 +246,7 @@ TEST(AddonListTest, AnotherFolderDropsTheSelectionAndTheSameFolderKeepsIt) {
 TEST(AddonListTest, OnlyAListedNameCanBeSelected) {
     TempFolder dir;
     dir.write("Map.pak", "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(dir.path()));
     EXPECT_FALSE(list.select("map.pak"));
     EXPECT_FALSE(list.select("../Map.pak"));
@@ -344,7 +348,7 @@ TEST_P(TakeAndPutTest, ShowWhatARereadShows) {
     TempFolder dir;
     for (const char* name : {"a.pak", "C.pak", "c.pak", "m map.pak", "Zed"})
         dir.write(name, "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(dir.path()));
     ASSERT_TRUE(list.select(c.selected));
     if (c.arrived) {
@@ -369,6 +373,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MovedHereCase{"LeftAnother", false, "C.pak", "c.pak", true},
                       MovedHereCase{"LeftNotListed", false, "gone.pak", "Zed", true}),
     test::CaseName());
+
+}  // namespace
+}  // namespace kitvane
+
+namespace kitvane {
+namespace {
+
+// A drag carries the list's folder and names as their bytes: a name that is not UTF-8 arrives
+// as itself, and never as its look-alike with U+FFFD.
+TEST(AddonListDragTest, CarriesTheExactBytesOfEachName) {
+    test::TempFolder dir;
+    const QByteArray latin1("caf\xe9.pak");
+    const QByteArray look_alike("caf\xef\xbf\xbd.pak");
+    const QByteArray folder_bytes = path_bytes(dir.path()) + "/off\xe9";
+    ASSERT_EQ(::mkdir(folder_bytes.constData(), 0700), 0);
+    const QString folder = path_text(folder_bytes);
+    for (const QByteArray& name : {latin1, look_alike, QByteArray("plain.pak")})
+        test::write_bytes_file(folder_bytes + "/" + name, "x");
+    AddonList list;
+    ASSERT_TRUE(list.set_folder(folder));
+    ASSERT_EQ(list.rowCount(), 3);
+
+    for (const QByteArray& name : {latin1, look_alike}) {
+        const int row = list.row_of(path_text(name));
+        ASSERT_GE(row, 0);
+        const std::unique_ptr<QMimeData> data(list.mimeData({list.index(row)}));
+        const std::optional<AddonList::Dragged> dragged = AddonList::dragged(data.get());
+        ASSERT_TRUE(dragged);
+        EXPECT_EQ(path_bytes(dragged->folder), path_bytes(list.folder()));
+        ASSERT_EQ(dragged->names.size(), 1);
+        EXPECT_EQ(path_bytes(dragged->names.constFirst()), name);
+    }
+    EXPECT_FALSE(AddonList::dragged(nullptr));
+    QMimeData foreign;
+    foreign.setData("application/x-kitvane-addon", "not a drag of ours");
+    EXPECT_FALSE(AddonList::dragged(&foreign));
+}
 
 }  // namespace
 }  // namespace kitvane

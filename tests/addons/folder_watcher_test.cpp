@@ -54,12 +54,17 @@ protected:
     // to do.
     bool settles_on(const AddonList& list, QStringList names) {
         sort_addon_names(names);
-        return QTest::qWaitFor([&] { return list.names() == names && watcher().idle(); }, kSettleMs);
+        return QTest::qWaitFor([&] { return list.names() == names && workspace.lists_idle(); }, kSettleMs);
     }
     bool settles() {
-        return QTest::qWaitFor([&] { return watcher().idle(); }, kSettleMs);
+        return QTest::qWaitFor([&] { return workspace.lists_idle(); }, kSettleMs);
     }
-    FolderWatcher& watcher() { return workspace.folder_watcher(); }
+    bool select(AddonList& list, const QString& name) {
+        return select_name(workspace.selection(&list == &workspace.active_list() ? Side::Active : Side::Disabled), name);
+    }
+    QString selection(AddonList& list) {
+        return workspace.selected_name(&list == &workspace.active_list() ? Side::Active : Side::Disabled);
+    }
 };
 
 enum class Change { Create, Remove, Rename };
@@ -78,8 +83,8 @@ TEST_P(OutsideChangeTest, ShowsInTheListWithoutAClickAndKeepsTheSelection) {
     const QString kept = GetParam().active ? "a1.pak" : "d1.pak";
     TempFolder::write_file(folder + "/b.pak", "b");
     ASSERT_TRUE(settles_on(list, QStringList({kept, "b.pak"})));
-    ASSERT_TRUE(list.select(kept));
-    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    ASSERT_TRUE(select(list, kept));
+    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
 
     QStringList expected;
     switch (GetParam().change) {
@@ -98,7 +103,7 @@ TEST_P(OutsideChangeTest, ShowsInTheListWithoutAClickAndKeepsTheSelection) {
     }
 
     ASSERT_TRUE(settles_on(list, expected)) << list.names().join(' ').toStdString();
-    EXPECT_EQ(list.selection(), kept);
+    EXPECT_EQ(selection(list), kept);
     EXPECT_EQ(refreshes_of(refreshed, list), 1);
     EXPECT_EQ(list.names(), list_addon_files(folder));
 }
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, OutsideChangeTest,
                          test::CaseName());
 
 TEST_F(FolderWatcherTest, ABurstOfAThousandFilesCostsTheRefreshesThePacingAllows) {
-    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
     constexpr int kFiles = 1000;
     constexpr int kPerStep = 20;
     // The files come in steps with the event loop running between them, as an unpacker's
@@ -132,7 +137,7 @@ TEST_F(FolderWatcherTest, ABurstOfAThousandFilesCostsTheRefreshesThePacingAllows
     const int refreshes = refreshes_of(refreshed, workspace.disabled_list());
     // At most one refresh at the first change, one per interval while changes keep coming, and
     // one after the last.
-    const int bound = 2 + int(std::ceil(lasted_ms / double(watcher().interval().count())));
+    const int bound = 2 + int(std::ceil(lasted_ms / double(workspace.watch_interval().count())));
     EXPECT_GE(refreshes, 1);
     EXPECT_LE(refreshes, bound) << "the burst lasted " << lasted_ms << " ms";
     EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 0);
@@ -142,10 +147,10 @@ TEST_F(FolderWatcherTest, ABurstOfAThousandFilesCostsTheRefreshesThePacingAllows
 TEST_F(FolderWatcherTest, AnIdleProgramRefreshesNothing) {
     TempFolder::write_file(active_folder + "/b.pak", "b");
     ASSERT_TRUE(settles_on(workspace.active_list(), QStringList({"a1.pak", "b.pak"})));
-    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
-    QTest::qWait(int(5 * watcher().interval().count()));
+    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
+    QTest::qWait(int(5 * workspace.watch_interval().count()));
     EXPECT_EQ(refreshed.size(), 0);
-    EXPECT_TRUE(watcher().idle());
+    EXPECT_TRUE(workspace.lists_idle());
 }
 
 struct MoveCase {
@@ -164,15 +169,15 @@ TEST_P(OwnMoveTest, CostsOneRefreshOfEachListAndShowsWhatARereadShows) {
     ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
     const bool activate = GetParam().activate;
     AddonList& from = activate ? workspace.disabled_list() : workspace.active_list();
-    ASSERT_TRUE(from.select("c.pak"));
-    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    ASSERT_TRUE(select(from, "c.pak"));
+    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
 
-    const Outcome moved = activate ? workspace.activate() : workspace.folders().unactivate();
+    const Outcome moved = workspace.move(activate ? Side::Disabled : Side::Active);
     ASSERT_TRUE(moved) << moved.status.message().toStdString();
     EXPECT_EQ(workspace.active_list().names(), list_addon_files(active_folder));
     EXPECT_EQ(workspace.disabled_list().names(), list_addon_files(disabled_folder));
 
-    QTest::qWait(int(3 * watcher().interval().count()));
+    QTest::qWait(int(3 * workspace.watch_interval().count()));
     ASSERT_TRUE(settles());
     EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 1);
     EXPECT_EQ(refreshes_of(refreshed, workspace.disabled_list()), 1);
@@ -193,13 +198,13 @@ class WatchedFolderGoneTest : public FolderWatcherTest, public ::testing::WithPa
 
 TEST_P(WatchedFolderGoneTest, LeavesTheListAsItWasAndFollowsTheFolderWhenItComesBack) {
     const QStringList before = workspace.disabled_list().names();
-    QSignalSpy refreshed(&watcher(), &FolderWatcher::refreshed);
+    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
     const QString away = dir.file("off-renamed");
     if (GetParam().rename)
         ASSERT_TRUE(QDir().rename(disabled_folder, away));
     else
         ASSERT_TRUE(QDir(disabled_folder).removeRecursively());
-    QTest::qWait(int(3 * watcher().interval().count()));
+    QTest::qWait(int(3 * workspace.watch_interval().count()));
     ASSERT_TRUE(settles());
     EXPECT_EQ(workspace.disabled_list().names(), before);
     EXPECT_EQ(workspace.disabled_list().folder(), disabled_folder);
@@ -207,7 +212,7 @@ TEST_P(WatchedFolderGoneTest, LeavesTheListAsItWasAndFollowsTheFolderWhenItComes
     if (GetParam().rename) {
         // Changes in the folder now elsewhere are not this list's.
         TempFolder::write_file(away + "/elsewhere.pak", "e");
-        QTest::qWait(int(3 * watcher().interval().count()));
+        QTest::qWait(int(3 * workspace.watch_interval().count()));
         EXPECT_EQ(workspace.disabled_list().names(), before);
     }
 
@@ -240,8 +245,8 @@ TEST_F(FolderWatcherTest, AFolderShownAgainAfterItCameBackIsWatchedAgain) {
 }
 
 TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUntilTheUserChangesIt) {
-    ASSERT_TRUE(workspace.active_list().select("a1.pak"));
-    workspace.info_pane().show_info(workspace.active_list());
+    ASSERT_TRUE(select(workspace.active_list(), "a1.pak"));
+    workspace.pick(Side::Active);
     workspace.info_pane().set_notes("mine");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + "a1.pak.ADF");
@@ -251,7 +256,7 @@ TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUnti
     ASSERT_TRUE(QFile::remove(active_folder + "/a1.pak"));
     ASSERT_TRUE(settles_on(workspace.active_list(), QStringList()));
 
-    EXPECT_TRUE(workspace.active_list().selection().isEmpty());
+    EXPECT_TRUE(selection(workspace.active_list()).isEmpty());
     EXPECT_EQ(workspace.info_pane().shown_addon(), QString("a1.pak"));
     EXPECT_EQ(workspace.info_pane().notes(), "mine");
     EXPECT_EQ(shown.size(), 0);

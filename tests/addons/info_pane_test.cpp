@@ -1,4 +1,5 @@
 #include "addons/info_pane.h"
+#include "support/selectable_list.h"
 
 #include "records/open_files.h"
 #include "records/record_writer.h"
@@ -67,7 +68,7 @@ protected:
 
     TempFolder dir;
     QString addons, info;
-    AddonList list;
+    test::SelectableList list;
     SystemFileSystem fs;
     InfoPane pane{fs};
 };
@@ -85,7 +86,7 @@ TEST_F(InfoPaneTest, AMissingFileGetsTheDefaultRecordAndThenTheSavedOne) {
     QByteArray when_notes_shown;
     QObject::connect(&pane, &InfoPane::notes_set, [&] { when_notes_shown = info_bytes("map.pak"); });
 
-    pane.show_info(list);
+    pane.show_info(list.selection());
 
     EXPECT_EQ(when_notes_shown, kDefaultRecord);  // the default, before the notes' own save
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -103,7 +104,7 @@ TEST_F(InfoPaneTest, AStoredInfoIsShownAndWrittenBackAsItWas) {
     QStringList captions;
     QObject::connect(&pane, &InfoPane::rating_caption_changed, [&](const QString& c) { captions << c; });
 
-    pane.show_info(list);
+    pane.show_info(list.selection());
 
     EXPECT_EQ(pane.rating(), 73);
     EXPECT_EQ(pane.notes(), "first line, with a comma\r\nsecond line\r\n");
@@ -115,7 +116,7 @@ TEST_F(InfoPaneTest, AStoredInfoIsShownAndWrittenBackAsItWas) {
 TEST_F(InfoPaneTest, ARatingStoredAsTextIsAccepted) {
     pick("map.pak");
     write_info("map.pak", "\"64\",\"kept\"\r\n");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.rating(), 64);
     EXPECT_EQ(pane.notes(), "kept");
     EXPECT_EQ(info_bytes("map.pak"), "64,\"kept\"\r\n");
@@ -131,7 +132,7 @@ class DamagedInfoTest : public InfoPaneTest, public ::testing::WithParamInterfac
 TEST_P(DamagedInfoTest, IsReplacedByTheDefault) {
     pick("map.pak");
     write_info("map.pak", GetParam().bytes);
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.rating(), 50);
     EXPECT_EQ(pane.notes(), "NO INFO");
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -151,16 +152,16 @@ TEST_F(InfoPaneTest, MultiLineNotesWithCommasSurviveSavingAndShowingAgain) {
     pick("a.pak");
     pick("b.pak");
     ASSERT_TRUE(list.select("a.pak"));
-    pane.show_info(list);
+    pane.show_info(list.selection());
     const QString plain_notes = "Good, but slow.\r\nSecond line, plain\r\n\r\nlast";
     pane.set_notes(plain_notes);
     pane.set_rating(88);
 
     ASSERT_TRUE(list.select("b.pak"));
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.notes(), "NO INFO");
     ASSERT_TRUE(list.select("a.pak"));
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.notes(), plain_notes);
     EXPECT_EQ(pane.rating(), 88);
 }
@@ -178,17 +179,17 @@ TEST_F(InfoPaneTest, NothingIsWrittenBeforeAnAddOnIsShown) {
 TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
     pick("map.pak");
     write_info("map.pak", "70,\"notes\"\r\n");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     const ino_t before = info_inode("map.pak");
     ASSERT_NE(before, ino_t(0));
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(info_inode("map.pak"), before);
     EXPECT_EQ(info_bytes("map.pak"), "70,\"notes\"\r\n");
 }
 
 TEST_F(InfoPaneTest, OnlyARealChangeSaves) {
     pick("map.pak");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     const ino_t before = info_inode("map.pak");
     pane.set_rating(50);
     pane.set_notes("NO INFO");
@@ -202,7 +203,7 @@ TEST_F(InfoPaneTest, OnlyARealChangeSaves) {
 TEST_F(InfoPaneTest, ShowingAnAddOnWithTheSameRatingLeavesTheCaption) {
     pick("a.pak");
     write_info("a.pak", "50,\"a\"\r\n");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.rating_caption(), "Rating");
 }
 
@@ -216,7 +217,7 @@ class RatingRangeTest : public InfoPaneTest, public ::testing::WithParamInterfac
 
 TEST_P(RatingRangeTest, IsKeptWithinOneToAHundred) {
     pick("map.pak");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     pane.set_rating(GetParam().given);
     EXPECT_EQ(pane.rating(), GetParam().kept);
     EXPECT_EQ(info_bytes("map.pak"), QByteArray::number(GetParam().kept) + ",\"NO INFO\"\r\n");
@@ -240,7 +241,7 @@ TEST_P(InfoFolderTextTest, ReadsAndSavesTheSameFile) {
     pane.set_info_folder(info + GetParam().suffix);
     pick("map.pak");
     write_info("map.pak", "20,\"old\"\r\n");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.rating(), 20);
     pane.set_notes("new");
     EXPECT_EQ(info_bytes("map.pak"), "20,\"new\"\r\n");
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, InfoFolderTextTest,
 
 TEST_F(InfoPaneTest, EraseInfoDeletesInTheInfoFolderOnly) {
     const QString program = dir.make_folder("program");
-    AddonList disabled;
+    test::SelectableList disabled;
     ASSERT_TRUE(disabled.set_folder(dir.make_folder("disabled")));
     TempFolder::write_file(disabled.folder() + "/off.pak", "x");
     disabled.refresh();
@@ -265,7 +266,7 @@ TEST_F(InfoPaneTest, EraseInfoDeletesInTheInfoFolderOnly) {
     TempFolder::write_file(program + "/off.pak.ADF", "unrelated");
     TempFolder::write_file(program + "/on.pak.ADF", "unrelated");
 
-    pane.erase_info(disabled, list);
+    pane.erase_info(disabled.selection(), list.selection());
 
     // The first default is saved again when its notes replace the pane's; the second changes
     // nothing in the pane and stays as written.
@@ -280,15 +281,15 @@ TEST_F(InfoPaneTest, EraseInfoDeletesInTheInfoFolderOnly) {
 
 TEST_F(InfoPaneTest, AnEmptySelectionNamesNoInfoFile) {
     write_info("", "33,\"belongs to nobody\"\r\n");
-    AddonList disabled;
+    test::SelectableList disabled;
     ASSERT_TRUE(disabled.set_folder(dir.make_folder("disabled")));
     pick("on.pak");
 
-    pane.show_info(disabled);
+    pane.show_info(disabled.selection());
     EXPECT_FALSE(pane.shown_addon().has_value());
     EXPECT_EQ(pane.pane_caption(), "Addon Info");
 
-    pane.erase_info(disabled, list);
+    pane.erase_info(disabled.selection(), list.selection());
     EXPECT_EQ(info_bytes(""), "33,\"belongs to nobody\"\r\n");
     EXPECT_EQ(pane.shown_addon(), "on.pak");
     EXPECT_EQ(info_bytes("on.pak"), kSavedDefault);
@@ -298,19 +299,19 @@ TEST_F(InfoPaneTest, AnEmptySelectionNamesNoInfoFile) {
 TEST_F(InfoPaneTest, AnAddOnKeepsItsInfoWhenItMovesBetweenFolders) {
     pick("map.pak");
     write_info("map.pak", "77,\"moved\"\r\n");
-    AddonList other;
+    test::SelectableList other;
     const QString elsewhere = dir.make_folder("elsewhere");
     ASSERT_TRUE(QFile::rename(addons + "/map.pak", elsewhere + "/map.pak"));
     ASSERT_TRUE(other.set_folder(elsewhere));
     ASSERT_TRUE(other.select("map.pak"));
-    pane.show_info(other);
+    pane.show_info(other.selection());
     EXPECT_EQ(pane.rating(), 77);
     EXPECT_EQ(pane.notes(), "moved");
 }
 
 TEST_F(InfoPaneTest, ShowingNothingGoesBackToTheInitialTextsAndWritesNothing) {
     pick("map.pak");
-    pane.show_info(list);
+    pane.show_info(list.selection());
     pane.set_rating(70);
     pane.set_notes("mine");
     pane.flush();
@@ -336,7 +337,7 @@ TEST_F(InfoPaneTest, ShowingNothingGoesBackToTheInitialTextsAndWritesNothing) {
     // Showing nothing again changes nothing; showing the add-on again shows its info.
     pane.show_nothing();
     EXPECT_EQ(shown.size(), 1);
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.notes(), "mine");
     EXPECT_EQ(pane.rating(), 70);
 }
@@ -361,7 +362,7 @@ class OddNameInfoTest : public InfoPaneTest, public ::testing::WithParamInterfac
 TEST_P(OddNameInfoTest, GetsItsOwnInfoFileBesideTheOthers) {
     const QString name = QString::fromUtf8(GetParam().bytes);
     pick(name);
-    pane.show_info(list);
+    pane.show_info(list.selection());
     pane.set_rating(61);
     EXPECT_EQ(info_bytes(name), "61,\"NO INFO\"\r\n");
     EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden), QStringList({name + ".ADF"}));
@@ -416,7 +417,7 @@ TEST_P(UnreadableInfoTest, IsShownWithTheDefaultsAndKept) {
         test::ScopedPermissionChecks checks;
         if (!checks.active())
             GTEST_SKIP() << checks.reason().toStdString();
-        pane.show_info(list);
+        pane.show_info(list.selection());
         pane.set_notes("typed over it");
         pane.set_rating(90);
         pane.flush();
@@ -445,11 +446,11 @@ TEST_F(InfoPaneTest, AWriteOnlyFileIsShownAgainOnceItCanBeRead) {
         test::ScopedPermissionChecks checks;
         if (!checks.active())
             GTEST_SKIP() << checks.reason().toStdString();
-        pane.show_info(list);
+        pane.show_info(list.selection());
     }
     EXPECT_EQ(pane.rating(), 50);
     ::chmod(QFile::encodeName(path).constData(), 0600);
-    pane.show_info(list);
+    pane.show_info(list.selection());
     EXPECT_EQ(pane.notes(), "notes nobody may lose");
     EXPECT_EQ(pane.rating(), 77);
     pane.set_notes("saved again");
@@ -525,12 +526,12 @@ TEST_F(InfoPaneTest, TheLastChangeIsOnTheDiskBeforeAnotherAddOnIsShown) {
     pick("b.pak");
     ASSERT_TRUE(list.select("a.pak"));
     writer->open();
-    slow.show_info(list);
+    slow.show_info(list.selection());
     slow.set_notes("last words");
     QByteArray when_b_shown;
     QObject::connect(&slow, &InfoPane::shown_addon_changed, [&] { when_b_shown = TempFolder::read_file(info + "/a.pak.ADF"); });
     ASSERT_TRUE(list.select("b.pak"));
-    slow.show_info(list);
+    slow.show_info(list.selection());
     EXPECT_EQ(when_b_shown, "50,\"last words\"\r\n");
     slow.flush();
 }
@@ -543,7 +544,7 @@ TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
     failing.set_info_folder(info + "/");
     pick("map.pak");
     write_info("map.pak", "60,\"notes\"\r\n");
-    failing.show_info(list);
+    failing.show_info(list.selection());
     failing.flush();  // the saves of showing it are reported before the test listens
     QList<Status> reports;
     QObject::connect(&failing, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
@@ -572,7 +573,7 @@ TEST_F(InfoPaneTest, AnInfoFolderTooLongForAnyPathIsReportedShortly) {
     QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
     pick("map.pak");
 
-    pane.show_info(list);
+    pane.show_info(list.selection());
     pane.set_notes("typed");
     pane.flush();
 

@@ -2,6 +2,7 @@
 // their replacement-character twins, long info file names, pipes where files are expected,
 // stale temporary files of a cut-off move, and lists that have no folder yet.
 #include "addons/addon_folders.h"
+#include "support/selectable_list.h"
 #include "addons/info_pane.h"
 #include "addons/install.h"
 #include "addons/move_file.h"
@@ -66,10 +67,10 @@ public:
     QString data = home.make_folder(".local/share");
     test::ScopedEnv env{"XDG_DATA_HOME", QFile::encodeName(data)};
     QString active_folder, disabled_folder, info_folder;
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     Settings settings;
     test::FakeStarter starter;
-    AddonFolders folders{active, disabled, settings, starter, system_fs};
+    test::SelectedFolders folders{active, disabled, settings, system_fs};
     InfoPane pane{system_fs};
 };
 
@@ -112,7 +113,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
         EXPECT_TRUE(read_bytes_file(path_bytes(w.data) + "/Trash/info/" + c.picked + ".trashinfo")
                         .contains("/" + c.picked.toPercentEncoding() + "\n"));
     } else {
-        w.pane.show_info(w.disabled);
+        w.pane.show_info(w.disabled.selection());
         w.pane.set_notes("notes of the picked one");
         w.pane.flush();
         const QByteArray info = World::bytes(w.info_folder, c.picked + ".ADF");
@@ -120,7 +121,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
         EXPECT_EQ(inode_of(World::bytes(w.info_folder, other + ".ADF")), 0u);
         EXPECT_EQ(w.info_files(), 1);  // no stand-in left
         EXPECT_EQ(w.pane.pane_caption(), " Addon Info - caf\uFFFD.pak");
-        w.pane.erase_info(w.disabled, w.active);  // deletes it, then writes the default again
+        w.pane.erase_info(w.disabled.selection(), w.active.selection());  // deletes it, then writes the default again
         w.pane.flush();
         EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
         EXPECT_EQ(w.info_files(), 1);
@@ -179,17 +180,17 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     write_bytes_file(World::bytes(w.disabled_folder, name_bytes), "x");
     w.refresh();
     ASSERT_TRUE(w.disabled.select(name));
-    w.pane.show_info(w.disabled);
+    w.pane.show_info(w.disabled.selection());
     w.pane.set_notes("kept");
     w.pane.flush();
     const QByteArray info = World::bytes(w.info_folder, info_name);
     EXPECT_EQ(read_bytes_file(info), "50,\"kept\"\r\n");
-    w.pane.show_info(w.active);  // nothing selected there: nothing changes
+    w.pane.show_info(w.active.selection());  // nothing selected there: nothing changes
     InfoPane again(system_fs);
     again.set_info_folder(w.info_folder + "/");
-    again.show_info(w.disabled);
+    again.show_info(w.disabled.selection());
     EXPECT_EQ(again.notes(), "kept");
-    again.erase_info(w.disabled, w.active);
+    again.erase_info(w.disabled.selection(), w.active.selection());
     again.flush();
     EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
     EXPECT_EQ(w.info_files(), 1);
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "download.pak"},
         PipeCase{"InfoFileIsAPipe",
                  [](World& w) {
-                     w.pane.show_info(w.disabled);
+                     w.pane.show_info(w.disabled.selection());
                      w.pane.set_notes("typed");
                      return w.pane.rating() == 50 && w.pane.notes() == "typed" && open_record_files() == 0;
                  },
@@ -286,7 +287,7 @@ TEST(StaleTemporaryTest, ReadingAFolderRemovesOnlyOurOwnStaleFiles) {
     };
     for (const Entry& e : entries)
         dir.write(e.name, "x");
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(dir.path()));
     for (const Entry& e : entries)
         EXPECT_EQ(dir.exists(e.name), e.stays) << e.name.toStdString();
@@ -328,7 +329,7 @@ TEST(StaleTemporaryTest, AMoveKilledDuringItsCopyLeavesNothingAfterTheNextListin
     if (QFile::exists(disk.path() + "/big.pak"))
         GTEST_SKIP() << "the copy was whole before the kill";
 
-    AddonList list;
+    test::SelectableList list;
     ASSERT_TRUE(list.set_folder(disk.path()));
     EXPECT_TRUE(list.names().isEmpty());
     EXPECT_TRUE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
@@ -341,20 +342,19 @@ TEST(NoFolderTest, AListShowsNoNamesBeforeAFolderIsSet) {
     TempFolder work;
     work.write("in the working folder.pak", "x");
     const test::ScopedWorkingFolder cwd(work.path());
-    AddonList list;
+    test::SelectableList list;
     EXPECT_TRUE(list.folder().isEmpty());
     EXPECT_TRUE(list.names().isEmpty());
     list.refresh();
     EXPECT_TRUE(list.names().isEmpty());
     EXPECT_FALSE(list.select("in the working folder.pak"));
-    EXPECT_TRUE(list.selected_path().isEmpty());
 }
 
 struct NoFolderCase {
     std::string name;
     bool active_set;
     bool disabled_set;
-    std::function<Outcome(AddonFolders&)> run;
+    std::function<Outcome(test::SelectedFolders&)> run;
 };
 
 class NoFolderOperationTest : public ::testing::TestWithParam<NoFolderCase> {};
@@ -366,7 +366,7 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
     dir.write("map.pak", "in the working folder");
     const QString folder = dir.make_folder("folder");
     TempFolder::write_file(folder + "/map.pak", "in a folder");
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     if (c.active_set) {
         ASSERT_TRUE(active.set_folder(folder));
     }
@@ -377,7 +377,7 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
     (void)disabled.select("map.pak");
     Settings settings;
     test::FakeStarter starter;
-    AddonFolders folders(active, disabled, settings, starter, system_fs);
+    test::SelectedFolders folders(active, disabled, settings, system_fs);
 
     EXPECT_EQ(c.run(folders).kind, Outcome::Kind::NoFolder);
     EXPECT_EQ(dir.read("map.pak"), "in the working folder");
@@ -386,13 +386,13 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, NoFolderOperationTest,
-    ::testing::Values(NoFolderCase{"ActivateWithNoFolders", false, false, [](AddonFolders& f) { return f.activate(); }},
-                      NoFolderCase{"ActivateIntoNoFolder", false, true, [](AddonFolders& f) { return f.activate(); }},
-                      NoFolderCase{"UnactivateIntoNoFolder", true, false, [](AddonFolders& f) { return f.unactivate(); }},
-                      NoFolderCase{"DeleteDisabled", true, false, [](AddonFolders& f) { return f.delete_disabled(); }},
-                      NoFolderCase{"DeleteActive", false, true, [](AddonFolders& f) { return f.delete_active(); }},
+    ::testing::Values(NoFolderCase{"ActivateWithNoFolders", false, false, [](test::SelectedFolders& f) { return f.activate(); }},
+                      NoFolderCase{"ActivateIntoNoFolder", false, true, [](test::SelectedFolders& f) { return f.activate(); }},
+                      NoFolderCase{"UnactivateIntoNoFolder", true, false, [](test::SelectedFolders& f) { return f.unactivate(); }},
+                      NoFolderCase{"DeleteDisabled", true, false, [](test::SelectedFolders& f) { return f.delete_disabled(); }},
+                      NoFolderCase{"DeleteActive", false, true, [](test::SelectedFolders& f) { return f.delete_active(); }},
                       NoFolderCase{"DeleteForGood", false, false,
-                                   [](AddonFolders& f) { return f.delete_disabled_for_good(); }}),
+                                   [](test::SelectedFolders& f) { return f.delete_disabled_for_good(); }}),
     test::CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A full or read-only disk under the add-on folders, on a real small tmpfs.
 #include "addons/addon_folders.h"
+#include "support/selectable_list.h"
 #include "addons/info_pane.h"
 #include "addons/install.h"
 #include "support/small_disk.h"
@@ -49,10 +50,10 @@ protected:
     TempFolder dir;  // before the disk, so that the disk is unmounted before its folder goes
     SmallDisk disk{dir.file("small-disk"), 128 * 1024};
     QString disabled_folder, active_folder;
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     Settings settings;
     test::FakeStarter starter;
-    AddonFolders folders{active, disabled, settings, starter, system_fs};
+    test::SelectedFolders folders{active, disabled, settings, system_fs};
 };
 
 TEST_F(SmallDiskTest, AMoveOntoAFullDiskKeepsBothFilesWholeAndSaysWhy) {
@@ -88,7 +89,7 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsWithoutABoxAndKeepsTheOldFile) {
     ASSERT_TRUE(disabled.select("map.pak"));
     InfoPane pane{system_fs};
     pane.set_info_folder(active_folder + "/");
-    pane.show_info(disabled);
+    pane.show_info(disabled.selection());
     ASSERT_EQ(pane.notes(), "kept");
     pane.flush();  // showing it saved it back before the disk fills
     disk.fill();
@@ -122,7 +123,7 @@ TEST_F(SmallDiskTest, ARecordFileWrittenOnAFullDiskFailsNamingTheFileAndKeepsThe
 
 struct ReadOnlyCase {
     std::string name;
-    Outcome (AddonFolders::*operation)();
+    Outcome (test::SelectedFolders::*operation)();
     bool from_disk;  // the add-on lies on the read-only disk (else it is moved onto it)
     QString message;  // "<d>" and "<a>" stand for the disabled and the active folder
     bool in_both;     // the add-on ends in both folders
@@ -149,13 +150,13 @@ TEST_P(ReadOnlyDiskTest, NoAddOnIsLost) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, ReadOnlyDiskTest,
     ::testing::Values(
-        ReadOnlyCase{"ActivateOntoIt", &AddonFolders::activate, false,
+        ReadOnlyCase{"ActivateOntoIt", &test::SelectedFolders::activate, false,
                      "Cannot move <d>/map.pak to <a>/map.pak: the disk is read-only.", false},
-        ReadOnlyCase{"UnactivateFromIt", &AddonFolders::unactivate, true,
+        ReadOnlyCase{"UnactivateFromIt", &test::SelectedFolders::unactivate, true,
                      "Copied <a>/map.pak to <d>/map.pak, but cannot delete <a>/map.pak: the disk is read-only. The file is "
                      "now in both folders.",
                      true},
-        ReadOnlyCase{"DeleteOnIt", &AddonFolders::delete_active, true, "Cannot delete <a>/map.pak: the disk is read-only.",
+        ReadOnlyCase{"DeleteOnIt", &test::SelectedFolders::delete_active, true, "Cannot delete <a>/map.pak: the disk is read-only.",
                      false}),
     test::CaseName());
 

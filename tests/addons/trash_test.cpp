@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 #include "addons/addon_folders.h"
+#include "support/selectable_list.h"
 #include "addons/install.h"
 #include "addons/move_file.h"
 #include "support/child_process.h"
@@ -196,10 +197,10 @@ TEST(TrashTest, ARefusedAddOnIsKeptUntilDeletedForGood) {
     TempFolder dir;
     const QString name = QString(250, QLatin1Char('m')) + ".pak";
     dir.write(name, "contents");
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     Settings settings;
     test::FakeStarter starter;
-    AddonFolders folders(active, disabled, settings, starter, system_fs);
+    test::SelectedFolders folders(active, disabled, settings, system_fs);
     ASSERT_TRUE(active.set_folder(dir.make_folder("active")));
     ASSERT_TRUE(disabled.set_folder(dir.path()));
     ASSERT_TRUE(disabled.select(name));
@@ -221,7 +222,7 @@ TEST(TrashTest, ARefusedAddOnIsKeptUntilDeletedForGood) {
 // in the trash afterwards, the new one in its place.
 struct ReplaceCase {
     std::string name;
-    std::function<bool(AddonFolders&, AddonList&, AddonList&, const QString&)> replace;
+    std::function<bool(test::SelectedFolders&, test::SelectableList&, test::SelectableList&, const QString&)> replace;
     QString replaced_folder;  // where the old file of that name was
 };
 
@@ -236,10 +237,10 @@ TEST_P(ReplaceTrashTest, TheReplacedFileGoesToTheTrashFirst) {
     TempFolder::write_file(active_folder + "/map.pak", "in active");
     TempFolder::write_file(disabled_folder + "/map.pak", "in disabled");
     TempFolder::write_file(download_folder + "/map.pak", "downloaded");
-    AddonList active, disabled;
+    test::SelectableList active, disabled;
     Settings settings;
     test::FakeStarter starter;
-    AddonFolders folders(active, disabled, settings, starter, system_fs);
+    test::SelectedFolders folders(active, disabled, settings, system_fs);
     ASSERT_TRUE(active.set_folder(active_folder));
     ASSERT_TRUE(disabled.set_folder(disabled_folder));
     const QByteArray old = TempFolder::read_file(dir.path() + "/" + GetParam().replaced_folder + "/map.pak");
@@ -255,17 +256,17 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, ReplaceTrashTest,
     ::testing::Values(
         ReplaceCase{"Activate",
-                    [](AddonFolders& f, AddonList&, AddonList& disabled, const QString&) {
+                    [](test::SelectedFolders& f, test::SelectableList&, test::SelectableList& disabled, const QString&) {
                         return disabled.select("map.pak") && f.activate().ok();
                     },
                     "active"},
         ReplaceCase{"Unactivate",
-                    [](AddonFolders& f, AddonList& active, AddonList&, const QString&) {
+                    [](test::SelectedFolders& f, test::SelectableList& active, test::SelectableList&, const QString&) {
                         return active.select("map.pak") && f.unactivate().ok();
                     },
                     "disabled"},
         ReplaceCase{"Install",
-                    [](AddonFolders&, AddonList& active, AddonList&, const QString& download) {
+                    [](test::SelectedFolders&, test::SelectableList& active, test::SelectableList&, const QString& download) {
                         return install(download + "/map.pak", "map.pak", active.folder(), system_fs).status.ok();
                     },
                     "active"}),

@@ -92,16 +92,16 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
     ASSERT_FALSE(workspace.start_up().first_run);
     workspace.show_type(1);
     const bool activate = GetParam().activate;
-    AddonList& from = activate ? workspace.disabled_list() : workspace.active_list();
+    const Side from = activate ? Side::Disabled : Side::Active;
     const QString name = activate ? "a.pak" : "b.pak";
-    ASSERT_TRUE(from.select(name));
-    workspace.info_pane().show_info(from);
+    ASSERT_TRUE(select_name(workspace.selection(from), name));
+    workspace.pick(from);
     workspace.info_pane().set_notes("kept");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + name + ".ADF");
     QSignalSpy shown(&workspace.info_pane(), &InfoPane::shown_addon_changed);
 
-    const Outcome moved = activate ? workspace.folders().activate() : workspace.folders().unactivate();
+    const Outcome moved = workspace.move(from);
 
     ASSERT_TRUE(moved) << moved.status.message().toStdString();
     const QStringList both{"a.pak", "b.pak"};
@@ -111,6 +111,9 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
     EXPECT_EQ(workspace.info_pane().notes(), "kept");
     EXPECT_EQ(shown.size(), 0);
     EXPECT_EQ(TempFolder::read_file(info_folder + name + ".ADF"), info);
+    // The moved add-on is highlighted in its new list, nothing in the old one.
+    EXPECT_EQ(workspace.selected_name(other_side(from)), name);
+    EXPECT_TRUE(workspace.selected_name(from).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, WorkspaceMoveTest,

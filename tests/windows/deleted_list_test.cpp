@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(active_ + QStringLiteral("/x.pak")), yes);
         QCOMPARE(QFileInfo::exists(disabled_ + QStringLiteral("/x.pak")), !yes);
         QCOMPARE(w.window->active_list().names().size(), yes ? 1 : 0);
-        QCOMPARE(w.window->disabled_list().selection(), yes ? QString() : QStringLiteral("x.pak"));
+        QCOMPARE(w.workspace.selected_name(kitvane::Side::Disabled), yes ? QString() : QStringLiteral("x.pak"));
         QCOMPARE(deleted_list(), yes ? QByteArray() : before);
     }
 

@@ -43,7 +43,7 @@ private:
 
     // What a drag of `name` from the list carries.
     static std::unique_ptr<QMimeData> dragged_from(FileListView* list, const QString& name) {
-        const int row = list->names().row_of(name);
+        const int row = list->list().row_of(name);
         return std::unique_ptr<QMimeData>(list->model()->mimeData({list->model()->index(row, 0)}));
     }
     static void settle() { QCoreApplication::processEvents(); }
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(TempFolder::read_file(target_folder + QLatin1Char('/') + name), name.toUtf8());
         QCOMPARE(w.window->active_list().names(), kitvane::list_addon_files(active_));
         QCOMPARE(w.window->disabled_list().names(), kitvane::list_addon_files(disabled_));
-        QVERIFY(view(to)->names().row_of(name) >= 0);
+        QVERIFY(view(to)->list().row_of(name) >= 0);
     }
 };
 

@@ -153,7 +153,7 @@ private Q_SLOTS:
         MainWindowWorld& w = *world_;
         w.click_addon("A", QStringLiteral("a.pak"));
         QTest::keyClick(w.control<QAbstractItemView>("A"), Qt::Key_Down);
-        QCOMPARE(w.window->active_list().selection(), QStringLiteral("b.pak"));
+        QCOMPARE(w.workspace.selected_name(kitvane::Side::Active), QStringLiteral("b.pak"));
         QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - b.pak"));
         QCOMPARE(info_files(), (QStringList{QStringLiteral("a.pak.ADF"), QStringLiteral("b.pak.ADF")}));
     }
@@ -161,10 +161,19 @@ private Q_SLOTS:
     void typing_before_any_addon_is_shown_writes_nothing() {
         set_up_folders({QStringLiteral("a.pak")}, {});
         MainWindowWorld& w = *world_;
-        QTest::keyClicks(w.control<QPlainTextEdit>("AINF"), QStringLiteral("notes"));
+        // The notes and the rating take no input: nothing would keep it.
+        auto* notes = w.control<QPlainTextEdit>("AINF");
+        QVERIFY(notes->isReadOnly());
+        QVERIFY(!w.control<QScrollBar>("HScroll1")->isEnabled());
+        const QString before = notes->toPlainText();
+        QTest::keyClicks(notes, QStringLiteral("notes"));
         w.control<QScrollBar>("HScroll1")->setValue(70);
         QCOMPARE(info_files(), QStringList());
-        QCOMPARE(w.window->info_pane().notes().left(5), QStringLiteral("notes"));
+        QCOMPARE(notes->toPlainText(), before);
+        // Once an add-on is shown they do.
+        w.click_addon("A", QStringLiteral("a.pak"));
+        QVERIFY(!notes->isReadOnly());
+        QVERIFY(w.control<QScrollBar>("HScroll1")->isEnabled());
     }
 
     void delete_buttons_delete_the_selected_addon_data() {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 using kitvane::SettingsField;
@@ -99,8 +100,8 @@ private Q_SLOTS:
             QCOMPARE(notes()->toPlainText(), QStringLiteral("NO INFO"));
             QCOMPARE(info_file(shown), QByteArray("50,\"NO INFO\"\r\n"));
         }
-        QCOMPARE(world_->window->disabled_list().selection(), shown);
-        QCOMPARE(world_->window->active_list().selection(), shown);
+        QCOMPARE(world_->workspace.selected_name(kitvane::Side::Disabled), shown);
+        QCOMPARE(world_->workspace.selected_name(kitvane::Side::Active), shown);
     }
 
     void a_list_entered_with_a_selection_keeps_it() {
@@ -166,7 +167,7 @@ private Q_SLOTS:
         }
         QTest::mouseRelease(rows, Qt::LeftButton, {}, end);
         QCOMPARE(highlighted(active), QStringLiteral("c.pak"));
-        QCOMPARE(world_->window->active_list().selection(), QStringLiteral("c.pak"));
+        QCOMPARE(world_->workspace.selected_name(kitvane::Side::Active), QStringLiteral("c.pak"));
         QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - c.pak"));
 
         notes()->selectAll();
@@ -183,9 +184,10 @@ private Q_SLOTS:
         QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - gamma.pak"));
     }
 
-    // After a move the list the pane showed from no longer highlights the add-on: the pane shows
-    // none, and notes typed then go nowhere.
-    void the_pane_follows_its_list_after_a_refresh() {
+    // A move leaves the pane on the add-on it shows and highlights the moved add-on in its new
+    // list: clicked, activated, its rating raised and a note typed, all land in its info file.
+    // Another type leaves the pane as it was too.
+    void a_move_keeps_the_pane_and_highlights_the_moved_addon() {
         set_up_folders({QStringLiteral("x.pak")}, {QStringLiteral("a.pak"), QStringLiteral("b.pak")});
         MainWindowWorld& w = *world_;
         w.click_addon("A", QStringLiteral("x.pak"));
@@ -193,28 +195,29 @@ private Q_SLOTS:
         QTest::mouseClick(w.control<QPushButton>("ActivateAddon"), Qt::LeftButton);
         QVERIFY(w.program.exists(QStringLiteral("active/a.pak")));
         QCOMPARE(highlighted(list("UA")), QString());
-        QCOMPARE(highlighted(list("A")), QStringLiteral("x.pak"));
-        QCOMPARE(pane_caption(), QStringLiteral("Addon Info"));
-        QCOMPARE(w.control<QGroupBox>("RAT")->title(), QStringLiteral("Rating"));
-        QVERIFY(!w.window->info_pane().shown_addon().has_value());
-        const QByteArray a_info = info_file(QStringLiteral("a.pak"));
+        QCOMPARE(highlighted(list("A")), QStringLiteral("a.pak"));
+        QCOMPARE(list("A")->currentIndex().data().toString(), QStringLiteral("a.pak"));
+        QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - a.pak"));
         const QByteArray x_info = info_file(QStringLiteral("x.pak"));
-        QTest::keyClicks(notes(), QStringLiteral("lost"));
-        QCOMPARE(info_file(QStringLiteral("a.pak")), a_info);
+
+        auto* rating = w.control<QScrollBar>("HScroll1");
+        rating->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rating, Qt::Key_Right);
+        notes()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes(), QStringLiteral(" kept"));
+        w.workspace.info_pane().flush();
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("51,\"NO INFO kept\"\r\n"));
         QCOMPARE(info_file(QStringLiteral("x.pak")), x_info);
 
-        // Another type clears both lists' highlights: the pane shows none either.
-        w.click_addon("A", QStringLiteral("x.pak"));
-        QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - x.pak"));
         w.settings.set(SettingsField::Type2Folder, w.program.make_folder(QStringLiteral("models")));
         QTest::mouseClick(w.control<QPushButton>("ShowOPT2"), Qt::LeftButton);
-        QCOMPARE(pane_caption(), QStringLiteral("Addon Info"));
+        QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - a.pak"));
+        QCOMPARE(w.workspace.info_pane().shown_addon(), QString("a.pak"));
     }
 
-    // Another program takes the shown add-on's file away. Gone from both folders, it stays shown
-    // (its notes and rating are still its own) and the status line says it is gone; moved to the
-    // other folder, it is no longer highlighted where the pane showed it from, and the pane shows
-    // none. Either way nothing is written until the user types.
+    // Another program takes the shown add-on's file away. It stays shown either way (its notes
+    // and rating are still its own) and is no longer highlighted where it was; gone from both
+    // folders, the status line says so. Nothing is written until the user types.
     void the_pane_when_the_shown_file_leaves_from_outside_data() {
         QTest::addColumn<bool>("to_other_folder");
         QTest::newRow("removed") << false;
@@ -244,11 +247,10 @@ private Q_SLOTS:
         QCOMPARE(highlighted(list("A")), QString());
         QCOMPARE(info_file(QStringLiteral("x.pak")), x_info);
         QCOMPARE(kitvane::test::TempFolder::everything_below(w.info_folder()), info_before);
+        QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - x.pak"));
         if (to_other_folder) {
-            QCOMPARE(pane_caption(), QStringLiteral("Addon Info"));
             QCOMPARE(status->text(), welcome);
         } else {
-            QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - x.pak"));
             QCOMPARE(status->text(),
                      QStringLiteral(" x.pak is no longer in either add-on folder; its notes and rating are still shown "
                                     "and kept."));
@@ -272,14 +274,14 @@ private Q_SLOTS:
     void double_click_and_enter_move_the_name() {
         QFETCH(QString, list_name);
         QFETCH(bool, double_click);
-        set_up_folders({QStringLiteral("on.pak")}, {QStringLiteral("off.pak")});
+        set_up_folders({QStringLiteral("on.pak"), QStringLiteral("zon.pak")}, {QStringLiteral("a.pak"), QStringLiteral("off.pak")});
         MainWindowWorld& w = *world_;
         const bool disabled = list_name == QLatin1String("UA");
         const QString name = disabled ? QStringLiteral("off.pak") : QStringLiteral("on.pak");
         kitvane::FileListView* view = list(qPrintable(list_name));
         w.click_addon(qPrintable(list_name), name);
         if (double_click) {
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row_rect(view, 0).center());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row_rect(view, view->list().row_of(name)).center());
         } else {
             view->setFocus(Qt::TabFocusReason);
             QTest::keyClick(view, Qt::Key_Return);
@@ -287,6 +289,20 @@ private Q_SLOTS:
         QCOMPARE(w.program.exists(QStringLiteral("active/") + name), disabled);
         QCOMPARE(w.program.exists(QStringLiteral("off/") + name), !disabled);
         QCOMPARE(w.window->active_list().names().contains(name), disabled);
+        // The moved name is highlighted in its new list, the keyboard position there, and the
+        // pane still shows it.
+        kitvane::FileListView* other = list(disabled ? "A" : "UA");
+        QCOMPARE(highlighted(other), name);
+        QCOMPARE(highlighted(view), QString());
+        QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - ") + name);
+        if (!double_click) {
+            // The focus went with the name: Down goes on from it.
+            QVERIFY(other->hasFocus());
+            const QString next = other->list().name_at(other->list().row_of(name) + 1);
+            QTest::keyClick(other, Qt::Key_Down);
+            QCOMPARE(highlighted(other), next.isEmpty() ? name : next);
+            QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - ") + (next.isEmpty() ? name : next));
+        }
     }
 
     void enter_on_a_list_without_a_highlight_does_nothing() {

@@ -47,8 +47,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
     w.window->activateWindow();
     QApplication::processEvents();
 
-    w.window->active_list().select(QStringLiteral("forest & lake.map"));
-    w.window->info_pane().show_info(w.window->active_list());
+    kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QStringLiteral("forest & lake.map"));
+    w.workspace.pick(kitvane::Side::Active);
     w.window->info_pane().set_notes(QStringLiteral("Two bridges, a good lake.\r\nBest with 4 players."));
     w.window->info_pane().set_rating(87);
     w.control("A")->setFocus(Qt::TabFocusReason);

@@ -13,9 +13,12 @@ constexpr int kFocusFrameWidth = 2;
 
 }  // namespace
 
-FileListView::FileListView(AddonList& list, QWidget* parent)
-    : QListView(parent), list_(list), model_(new AddonListModel(list, this)) {
-    setModel(model_);
+FileListView::FileListView(AddonList& list, QItemSelectionModel& selection, QWidget* parent)
+    : QListView(parent), list_(list) {
+    setModel(&list_);
+    QItemSelectionModel* own = selectionModel();
+    setSelectionModel(&selection);
+    delete own;
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -24,60 +27,34 @@ FileListView::FileListView(AddonList& list, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
 
-    // The model resets itself first (it was connected first), then the selection is shown again.
-    connect(&list_, &AddonList::changed, this, &FileListView::show_list_selection);
-    connect(&list_, &AddonList::selection_changed, this, &FileListView::show_list_selection);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::user_selected);
     // A click on the name highlighted already changes no selection, yet shows that name again.
-    connect(this, &QAbstractItemView::clicked, this, &FileListView::picked);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && selectionModel()->isSelected(index))
+            Q_EMIT picked();
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             Q_EMIT chosen();
     });
-    show_list_selection();
 }
 
-void FileListView::show_list_selection() {
-    const int row = model_->row_of(list_.selection());
-    following_list_ = true;
-    if (row < 0) {
-        // A selection the list dropped leaves no row current either: the keyboard starts again
-        // from the first name. One the user took away (Ctrl+Space) keeps its row current.
-        if (!user_selecting_)
-            selectionModel()->clear();
-    } else {
-        const QModelIndex index = model_->index(row);
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        scrollTo(index);
-    }
-    following_list_ = false;
+template <typename Action>
+void FileListView::as_user(Action action) {
+    const QModelIndex before = currentIndex();
+    const bool was_selected = before.isValid() && selectionModel()->isSelected(before);
+    action();
+    const QModelIndex now = currentIndex();
+    if (now.isValid() && selectionModel()->isSelected(now) && (now != before || !was_selected))
+        Q_EMIT picked();
 }
 
 void FileListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     // A name that leaves the list takes its highlight with it: the list, not the view, decides
-    // what is selected next (a view of one selection would highlight the next name instead).
+    // what is highlighted next (a view of one selection would highlight the next name instead).
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.row() >= start && current.row() <= end) {
-        following_list_ = true;
+    if (current.isValid() && current.row() >= start && current.row() <= end)
         selectionModel()->clear();
-        following_list_ = false;
-    }
     QListView::rowsAboutToBeRemoved(parent, start, end);
-}
-
-void FileListView::user_selected() {
-    if (following_list_)
-        return;
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    const QString name = selected.isEmpty() ? QString() : model_->name_at(selected.constFirst().row());
-    // Rows that came or went around the highlighted name move it without another being picked.
-    if (name == list_.selection())
-        return;
-    user_selecting_ = true;
-    const bool named = list_.select(name);
-    user_selecting_ = false;
-    if (named)
-        Q_EMIT picked();
 }
 
 void FileListView::focusInEvent(QFocusEvent* event) {
@@ -98,8 +75,8 @@ void FileListView::focusOutEvent(QFocusEvent* event) {
 QModelIndex FileListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     // With no current row every key goes to the first name; End goes to the last.
     if (!currentIndex().isValid() && action == MoveEnd) {
-        const int rows = model_->rowCount();
-        return rows > 0 ? model_->index(rows - 1) : QModelIndex();
+        const int rows = model()->rowCount();
+        return rows > 0 ? model()->index(rows - 1, 0) : QModelIndex();
     }
     return QListView::moveCursor(action, modifiers);
 }
@@ -123,7 +100,41 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    QListView::keyPressEvent(event);
+    as_user([&] { QListView::keyPressEvent(event); });
+}
+
+void FileListView::keyboardSearch(const QString& search) {
+    as_user([&] { QListView::keyboardSearch(search); });
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->position().toPoint()))
+                                                 : QPersistentModelIndex();
+    as_user([&] { QListView::mousePressEvent(event); });
+}
+
+// Within the list a press-and-drag moves the highlight, as in any list of one choice; a name
+// carried out of the list starts a drag, which the other list takes. The drag carries the name
+// pressed: it is highlighted (and picked) again as the drag starts.
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    const bool carried_out = dragEnabled() && (event->buttons() & Qt::LeftButton) && state() == DragSelectingState &&
+                             !viewport()->rect().contains(event->position().toPoint());
+    if (carried_out) {
+        if (pressed_.isValid()) {
+            as_user([&] {
+                selectionModel()->setCurrentIndex(pressed_, QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+            });
+            startDrag(model()->supportedDragActions());
+        }
+        setState(NoState);
+        pressed_ = QPersistentModelIndex();
+        return;
+    }
+    const bool drag_enabled = dragEnabled();
+    setDragEnabled(false);
+    as_user([&] { QListView::mouseMoveEvent(event); });
+    setDragEnabled(drag_enabled);
 }
 
 void FileListView::paintEvent(QPaintEvent* event) {
@@ -139,22 +150,6 @@ void FileListView::paintEvent(QPaintEvent* event) {
     painter.setBrush(Qt::NoBrush);
     const qreal inset = kFocusFrameWidth / 2.0;
     painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
-}
-
-// Within the list a press-and-drag moves the highlight, as in any list of one choice; a name
-// carried out of the list starts a drag, which the other list takes.
-void FileListView::mouseMoveEvent(QMouseEvent* event) {
-    const bool carried_out = dragEnabled() && (event->buttons() & Qt::LeftButton) && state() == DragSelectingState &&
-                             !viewport()->rect().contains(event->position().toPoint());
-    if (carried_out) {
-        startDrag(model()->supportedDragActions());
-        setState(NoState);
-        return;
-    }
-    const bool drag_enabled = dragEnabled();
-    setDragEnabled(false);
-    QListView::mouseMoveEvent(event);
-    setDragEnabled(drag_enabled);
 }
 
 }  // namespace kitvane

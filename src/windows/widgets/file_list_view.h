@@ -1,15 +1,15 @@
 #pragma once
 
 #include "addons/addon_list.h"
-#include "windows/widgets/addon_list_model.h"
 
+#include <QItemSelectionModel>
 #include <QListView>
+#include <QPersistentModelIndex>
 
 namespace kitvane {
 
-// A file list of the main window: the names of one AddonList, one of them selectable. The
-// selection the user makes goes to the list; a selection the list makes (a refresh keeping
-// the name, another folder dropping it) shows here.
+// A file list of the main window: the names of one AddonList, one of them selectable, through
+// the list's one selection model, which the view shows and changes and nobody copies.
 //
 // From the keyboard: a list entered with nothing selected has no current row, so that Down or
 // Home selects the first name and End the last; a list with a selection keeps it. While the
@@ -17,14 +17,13 @@ namespace kitvane {
 class FileListView : public QListView {
     Q_OBJECT
 public:
-    explicit FileListView(AddonList& list, QWidget* parent = nullptr);
+    FileListView(AddonList& list, QItemSelectionModel& selection, QWidget* parent = nullptr);
 
     AddonList& list() const { return list_; }
-    AddonListModel& names() const { return *model_; }
 
 Q_SIGNALS:
-    // The user highlighted a name, whichever way (a click, a drag, the arrow keys, Space, typing
-    // the first letters of a name), or clicked the name highlighted already.
+    // The user highlighted a name, whichever way (a click, a press-and-drag, the arrow keys,
+    // Space, typing the first letters of a name), or clicked the name highlighted already.
     void picked();
     // A double click on a name, or Enter while a name is highlighted.
     void chosen();
@@ -33,7 +32,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyboardSearch(const QString& search) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -43,13 +44,14 @@ protected Q_SLOTS:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
-    void show_list_selection();
-    void user_selected();
+    // Runs what the user did, and says the name highlighted was picked where it changed.
+    template <typename Action>
+    void as_user(Action action);
 
     AddonList& list_;
-    AddonListModel* model_;
-    bool following_list_ = false;
-    bool user_selecting_ = false;
+    // The row a press of the left button fell on: a drag carries that name, whatever rows the
+    // pointer crosses before it leaves the list.
+    QPersistentModelIndex pressed_;
 };
 
 }  // namespace kitvane

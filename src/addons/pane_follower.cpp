@@ -1,0 +1,112 @@
+#include "addons/pane_follower.h"
+
+namespace kitvane {
+
+PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionModel& disabled_selection,
+                           AddonList& active, QItemSelectionModel& active_selection, QObject* parent)
+    : QObject(parent),
+      pane_(pane),
+      disabled_(disabled),
+      disabled_selection_(disabled_selection),
+      active_(active),
+      active_selection_(active_selection) {
+    for (AddonList* list : {&disabled_, &active_}) {
+        connect(list, &QAbstractItemModel::rowsRemoved, this, &PaneFollower::lists_changed);
+        connect(list, &QAbstractItemModel::rowsInserted, this, &PaneFollower::lists_changed);
+        connect(list, &QAbstractItemModel::modelReset, this, &PaneFollower::lists_changed);
+    }
+    connect(&pane_, &InfoPane::info_saved, this, [this](const Status& saved) {
+        not_saved_ = saved.ok() ? QString() : saved.message();
+        update_status();
+    });
+}
+
+void PaneFollower::picked(Side side) {
+    const QString name = selected_name(selection(side));
+    if (!name.isEmpty())
+        show(name, side);
+}
+
+void PaneFollower::show(const QString& name, Side side) {
+    pane_.show_info(name);
+    home_ = list(side).folder();
+    fate_ = Fate::Listed;
+    update_status();
+}
+
+void PaneFollower::moved(const QString& name, Side to) {
+    (void)select_name(selection(to), name);
+    if (pane_.shown_addon() == name)
+        home_ = list(to).folder();
+    operation_done();
+}
+
+void PaneFollower::deleted(const QString& name, Side) {
+    const bool shown = pane_.shown_addon() == name && !disabled_.lists(name) && !active_.lists(name);
+    fate_ = shown ? Fate::Deleted : Fate::Listed;
+    update_status();
+}
+
+void PaneFollower::operation_done() {
+    fate_ = Fate::Listed;
+    update_status();
+}
+
+void PaneFollower::erase_info() {
+    const QString disabled_name = selected_name(disabled_selection_);
+    const QString active_name = selected_name(active_selection_);
+    pane_.erase_info(disabled_name, active_name);
+    // The pane shows the last of the two it showed again.
+    const Side last = active_name.isEmpty() ? Side::Disabled : Side::Active;
+    if (!selected_name(selection(last)).isEmpty()) {
+        home_ = list(last).folder();
+        fate_ = Fate::Listed;
+        update_status();
+    }
+}
+
+void PaneFollower::set_start_up_text(const QString& text) {
+    start_up_text_ = text;
+    update_status();
+}
+
+void PaneFollower::lists_changed() {
+    const std::optional<QString>& shown = pane_.shown_addon();
+    if (!shown)
+        return;
+    for (AddonList* list : {&disabled_, &active_}) {
+        if (list->lists(*shown)) {
+            home_ = list->folder();
+            if (fate_ != Fate::Listed) {
+                fate_ = Fate::Listed;
+                update_status();
+            }
+            return;
+        }
+    }
+    // Listed in neither: gone, where a list still shows the folder it was in (another type
+    // shown hides it without its leaving).
+    if (fate_ == Fate::Listed && !home_.isEmpty() && (disabled_.folder() == home_ || active_.folder() == home_)) {
+        fate_ = Fate::Gone;
+        update_status();
+    }
+}
+
+void PaneFollower::update_status() {
+    PaneStatus status;
+    const QString shown = pane_.shown_addon().value_or(QString());
+    if (!not_saved_.isEmpty())
+        status = {PaneStatus::Kind::NotesNotSaved, shown, not_saved_};
+    else if (fate_ == Fate::Deleted)
+        status = {PaneStatus::Kind::AddonDeleted, shown, {}};
+    else if (fate_ == Fate::Gone)
+        status = {PaneStatus::Kind::AddonGone, shown, {}};
+    else
+        status = {PaneStatus::Kind::StartUp, {}, start_up_text_};
+    if (status == status_)
+        return;
+    status_ = std::move(status);
+    Q_EMIT status_changed(status_);
+}
+
+}  // namespace kitvane
