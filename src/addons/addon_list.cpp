@@ -169,22 +169,46 @@ Status AddonList::set_folder(const QString& path) {
         refresh();
         return Status::success();
     }
-    QByteArray listed = read_file_names(folder);
-    QStringList names = names_of(listed);
+    int error = 0;
+    QByteArray listed = read_file_names(folder, &error);
     beginResetModel();
     folder_ = folder;
     listed_ = std::move(listed);
-    names_ = std::move(names);
+    names_ = listed_names();
     endResetModel();
+    set_folder_error(error);
     return Status::success();
 }
 
 void AddonList::refresh() {
-    QByteArray listed = read_file_names(folder_);
-    if (listed == listed_)
-        return;  // the same files as last read: nothing changed
-    listed_ = std::move(listed);
-    replace_names(names_of(listed_));
+    int error = 0;
+    QByteArray listed = read_file_names(folder_, &error);
+    if (listed != listed_) {
+        listed_ = std::move(listed);
+        replace_names(listed_names());
+    }
+    set_folder_error(error);
+}
+
+QStringList AddonList::listed_names() const {
+    QStringList names = names_of(listed_);
+    if (hides_info_files_)
+        names.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".ADF")); });
+    return names;
+}
+
+void AddonList::set_hides_info_files(bool hides) {
+    if (hides == hides_info_files_)
+        return;
+    hides_info_files_ = hides;
+    replace_names(listed_names());
+}
+
+void AddonList::set_folder_error(int error) {
+    if (error == folder_error_)
+        return;
+    folder_error_ = error;
+    Q_EMIT folder_error_changed(error);
 }
 
 namespace {
@@ -256,7 +280,7 @@ void AddonList::take(const QString& name) {
 }
 
 void AddonList::put(const QString& name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || (hides_info_files_ && name.endsWith(QLatin1String(".ADF"))))
         return;
     const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
     if (found != names_.cend() && *found == name)

@@ -52,9 +52,18 @@ public:
     Status set_folder(const QString& path);
 
     // Reads the folder again, so that the names match the disk: the rows of the names that left
-    // are removed and those of the names that came are inserted. A folder that has vanished
-    // lists nothing (the folder text stays).
+    // are removed and those of the names that came are inserted. A folder that has vanished or
+    // cannot be read lists nothing (the folder text stays), and folder_error() says why.
     void refresh();
+
+    // Why the folder could not be read when it was last read (its errno: ENOENT for a folder
+    // that is gone, EACCES for one that may not be read), or 0.
+    int folder_error() const { return folder_error_; }
+
+    // The info files (names ending in ".ADF") are left out while the folder shown is the info
+    // folder: they are the program's own, not add-ons.
+    void set_hides_info_files(bool hides);
+    bool hides_info_files() const { return hides_info_files_; }
 
     // What a move or delete made here changed in the folder, without reading it again: a file
     // of that name has left it (its row is removed) or has arrived (a row is inserted in its
@@ -78,9 +87,18 @@ public:
     // The folder and names a drag from a list carries, or nothing for any other drag.
     static std::optional<Dragged> dragged(const QMimeData* data);
 
+Q_SIGNALS:
+    // folder_error() changed.
+    void folder_error_changed(int error);
+
 private:
     void replace_names(QStringList names);
+    // The names read, without the info files where they are hidden, sorted.
+    QStringList listed_names() const;
+    void set_folder_error(int error);
 
+    bool hides_info_files_ = false;
+    int folder_error_ = 0;
     QString folder_;
     QByteArray listed_;  // the names as last read from the folder, which names_ holds sorted
     QStringList names_;

@@ -56,6 +56,7 @@ void FolderWatcher::follow() {
     QStringList wanted;
     QStringList replaced;
     std::array<bool, 2> came_back{};
+    std::array<bool, 2> went{};
     for (std::size_t i = 0; i < watches_.size(); ++i) {
         Watch& watch = watches_[i];
         const QString folder = absolute_folder(watch.list->folder());
@@ -70,6 +71,8 @@ void FolderWatcher::follow() {
             came_back[i] = true;
             if (watch.state.exists)
                 replaced.push_back(folder);
+        } else if (!present && watch.state.exists) {
+            went[i] = true;  // its list is read again, to show that nothing is there
         }
         watch.folder = folder;
         watch.state = present ? now : FileState{};
@@ -102,7 +105,7 @@ void FolderWatcher::follow() {
 
     for (std::size_t i = 0; i < watches_.size(); ++i) {
         Watch& watch = watches_[i];
-        if (came_back[i]) {
+        if (came_back[i] || went[i]) {
             schedule(watch);
         } else if (!watch.folder.isEmpty() && !watch.state.exists && QFileInfo(watch.folder).isDir()) {
             // It came back before the folder above it was watched: look again.
@@ -131,8 +134,8 @@ void FolderWatcher::timed_out(Watch& watch) {
     if (!watch.pending)
         return;  // the cool-down ended without a change
     watch.pending = false;
-    if (!watch.state.exists || !state_of(watch.folder).same_file_as(watch.state)) {
-        follow();  // the folder has gone: the list stays as it was
+    if (watch.state.exists && !state_of(watch.folder).same_file_as(watch.state)) {
+        follow();  // the folder has gone or another stands in its place: follow() reads it
         return;
     }
     QElapsedTimer took;

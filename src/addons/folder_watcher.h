@@ -24,8 +24,9 @@ namespace kitvane {
 // costs at most a fifth of the time. A burst lasting T therefore costs at most
 // 2 + T / interval() refreshes of each list; a quiet folder costs none, and nothing polls.
 //
-// A shown folder that is removed or renamed leaves its list as it was; the parent folder is
-// watched too, so the folder is listed again as soon as it comes back.
+// A shown folder that is removed or renamed, or can no longer be read, is read again: its list
+// shows nothing and says why (AddonList::folder_error). The folder above is watched too, so the
+// folder is listed again as soon as it comes back.
 class FolderWatcher : public QObject {
     Q_OBJECT
 public:

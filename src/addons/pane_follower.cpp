@@ -1,5 +1,9 @@
 #include "addons/pane_follower.h"
 
+#include "platform/file_errors.h"
+
+#include <cerrno>
+
 namespace kitvane {
 
 PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionModel& disabled_selection,
@@ -14,6 +18,7 @@ PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionMo
         connect(list, &QAbstractItemModel::rowsRemoved, this, &PaneFollower::lists_changed);
         connect(list, &QAbstractItemModel::rowsInserted, this, &PaneFollower::lists_changed);
         connect(list, &QAbstractItemModel::modelReset, this, &PaneFollower::lists_changed);
+        connect(list, &AddonList::folder_error_changed, this, &PaneFollower::update_status);
     }
     connect(&pane_, &InfoPane::info_saved, this, [this](const Status& saved) {
         not_saved_ = saved.ok() ? QString() : saved.message();
@@ -95,8 +100,17 @@ void PaneFollower::lists_changed() {
 void PaneFollower::update_status() {
     PaneStatus status;
     const QString shown = pane_.shown_addon().value_or(QString());
+    const auto folder_error = [](const AddonList& list) -> PaneStatus {
+        if (list.folder_error() == ENOENT || list.folder_error() == ENOTDIR)
+            return {PaneStatus::Kind::FolderGone, list.folder(), {}};
+        return {PaneStatus::Kind::FolderUnreadable, list.folder(), describe_reason(list.folder_error())};
+    };
     if (!not_saved_.isEmpty())
         status = {PaneStatus::Kind::NotesNotSaved, shown, not_saved_};
+    else if (disabled_.folder_error() != 0)
+        status = folder_error(disabled_);
+    else if (active_.folder_error() != 0)
+        status = folder_error(active_);
     else if (fate_ == Fate::Deleted)
         status = {PaneStatus::Kind::AddonDeleted, shown, {}};
     else if (fate_ == Fate::Gone)

@@ -16,6 +16,8 @@ struct PaneStatus {
     enum class Kind {
         StartUp,        // the start-up's own text (`detail`), or nothing
         NotesNotSaved,  // the last save of the shown add-on's info failed (`detail`: why)
+        FolderGone,        // a list's folder (`name`) is gone: its list is empty
+        FolderUnreadable,  // a list's folder (`name`) cannot be read (`detail`: why)
         AddonDeleted,   // the shown add-on (`name`) was deleted; its info file is kept
         AddonGone,      // the shown add-on's file (`name`) left both folders; its info is kept
     };
@@ -34,7 +36,8 @@ struct PaneStatus {
 // - Each list keeps its own highlight, the one its buttons act on. A moved add-on is
 //   highlighted in its new list, the keyboard position there, so a moved add-on that is shown
 //   is also highlighted.
-// - The status line: a failed save first; then a shown add-on that was deleted, or whose file
+// - The status line: a failed save first; then a list's folder that is gone or cannot be read;
+//   then a shown add-on that was deleted, or whose file
 //   left both folders (each said until the add-on is listed again, another add-on is shown or
 //   another operation is done); else the start-up's text.
 class PaneFollower : public QObject {

@@ -49,13 +49,21 @@ StartUpResult Workspace::start_up() {
 
 void Workspace::show_type(int n) {
     folders_.show_type_folders(n);
+    hide_info_files();
     watcher_.follow();
+}
+
+void Workspace::hide_info_files() {
+    const FileState info = info_folder().isEmpty() ? FileState{} : state_of(info_folder());
+    for (AddonList* list : {&active_, &disabled_})
+        list->set_hides_info_files(info.is_dir && !list->folder().isEmpty() && info.same_file_as(state_of(list->folder())));
 }
 
 bool Workspace::show_info_folder(const QString& text) {
     if (text == pane_.info_folder())
         return false;
     pane_.set_info_folder(text);
+    hide_info_files();
     Q_EMIT info_folder_changed(text);
     return true;
 }

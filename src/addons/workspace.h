@@ -135,6 +135,8 @@ private:
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
     Outcome move_name(Side from, const QString& name);
+    // A list showing the info folder leaves the info files out.
+    void hide_info_files();
 
     Settings& settings_;
     const ProgramFiles& files_;

@@ -3,6 +3,7 @@
 #include "platform/path_bytes.h"
 #include "platform/temporary_files.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,13 +36,18 @@ bool is_listed_file(int folder_fd, const dirent* entry) {
 
 }  // namespace
 
-QByteArray read_file_names(const QString& folder) {
+QByteArray read_file_names(const QString& folder, int* error) {
     QByteArray listed;
+    if (error)
+        *error = 0;
     if (folder.isEmpty())
         return listed;
     DIR* dir = ::opendir(path_bytes(folder).constData());
-    if (!dir)
+    if (!dir) {
+        if (error)
+            *error = errno;
         return listed;
+    }
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
         if (is_listed_file(fd, entry)) {

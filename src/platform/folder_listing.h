@@ -10,6 +10,7 @@ namespace kitvane {
 // starting with a dot) and subfolders are left out. Empty when the folder cannot be read.
 // Our own stale temporary files met on the way are removed (temporary_files.h).
 // Equal bytes mean an equal set of names, which lets a caller skip work on an unchanged folder.
-QByteArray read_file_names(const QString& folder);
+// Where `error` is given it is set to 0, or to the errno that kept the folder from being read.
+QByteArray read_file_names(const QString& folder, int* error = nullptr);
 
 }  // namespace kitvane

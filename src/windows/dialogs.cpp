@@ -70,6 +70,11 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
                    QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtDialogs::ask_to_destroy(QWidget* parent, const QString& title, const QString& text) {
+    return run_box(owner(parent), QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> QtDialogs::open_file(QWidget* parent, const FileDialogRequest& request) {
     return run_file_dialog(parent ? parent : parent_, request, QFileDialog::AcceptOpen);
 }

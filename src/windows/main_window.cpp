@@ -166,10 +166,14 @@ void MainWindow::show_extra_options() {
         hide_extra_button_->setFocus(Qt::OtherFocusReason);
     show_extra_button_->hide();
     set_outer_height(kOuterHeightShown);
+    info_folder_field_->setFocusPolicy(Qt::StrongFocus);
 }
 
+// The row below the window's edge takes no focus: a key typed there would change a text nobody
+// sees.
 void MainWindow::hide_extra_options() {
-    const bool had_focus = hide_extra_button_->hasFocus();
+    const bool had_focus = hide_extra_button_->hasFocus() || info_folder_field_->hasFocus();
+    info_folder_field_->setFocusPolicy(Qt::NoFocus);
     show_extra_button_->show();
     if (had_focus)
         show_extra_button_->setFocus(Qt::OtherFocusReason);
@@ -308,6 +312,14 @@ void MainWindow::show_status(const PaneStatus& status) {
     case PaneStatus::Kind::NotesNotSaved:
         status_line_->setText(QStringLiteral(" Notes not saved: ") + status.detail);
         return;
+    case PaneStatus::Kind::FolderGone:
+        status_line_->setText(QStringLiteral(" The folder %1 is gone: its list shows nothing until it is back.")
+                                  .arg(shown_text(status.name)));
+        return;
+    case PaneStatus::Kind::FolderUnreadable:
+        status_line_->setText(QStringLiteral(" The folder %1 cannot be read (%2): its list shows nothing.")
+                                  .arg(shown_text(status.name), status.detail));
+        return;
     case PaneStatus::Kind::AddonDeleted:
         status_line_->setText(
             QStringLiteral(" %1 was deleted; its notes and rating are still shown and kept.").arg(name));
@@ -386,7 +398,7 @@ void MainWindow::delete_addon(Side side) {
     Outcome outcome = workspace_.delete_addon(side, remember, false);
     if (outcome.kind == Outcome::Kind::TrashRefused) {
         // The add-on could not be had back from the trash: deleting it is the user's call.
-        if (!dialogs_.ask_yes_no(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
+        if (!dialogs_.ask_to_destroy(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
                                                   .arg(outcome.name, outcome.reason)))
             return;  // No keeps it
         outcome = workspace_.delete_addon(side, remember, true);

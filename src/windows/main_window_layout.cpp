@@ -149,6 +149,8 @@ void MainWindow::set_tab_order() {
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    // The extra options row starts out of sight, and takes no focus while it is.
+    info_folder_field_->setFocusPolicy(Qt::NoFocus);
     activate_button_->setFocus();
 }
 

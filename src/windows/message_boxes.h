@@ -21,6 +21,8 @@ public:
     virtual void inform(QWidget* parent, const QString& text) = 0;
     // A warning with Yes and No buttons and the exclamation icon; true for Yes.
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same for a question whose Yes destroys a file: No is the answer Enter gives.
+    virtual bool ask_to_destroy(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
 }  // namespace kitvane

@@ -7,6 +7,7 @@
 #include "support/case_name.h"
 #include "support/fake_starter.h"
 #include "support/print_qt.h"
+#include "support/permission_checks.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <cmath>
 
@@ -189,51 +192,108 @@ INSTANTIATE_TEST_SUITE_P(Moves, OwnMoveTest,
                          ::testing::Values(MoveCase{"Activate", true}, MoveCase{"Unactivate", false}),
                          test::CaseName());
 
+enum class Away { Removed, Renamed, ReplacedByAFile, Unreadable };
+
 struct GoneCase {
     std::string name;
-    bool rename;  // the folder is renamed away and back, else removed and made again
+    Away away;
+    int error;  // what the list says of its folder meanwhile
 };
 
 class WatchedFolderGoneTest : public FolderWatcherTest, public ::testing::WithParamInterface<GoneCase> {};
 
-TEST_P(WatchedFolderGoneTest, LeavesTheListAsItWasAndFollowsTheFolderWhenItComesBack) {
-    const QStringList before = workspace.disabled_list().names();
-    QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
-    const QString away = dir.file("off-renamed");
-    if (GetParam().rename)
-        ASSERT_TRUE(QDir().rename(disabled_folder, away));
-    else
+// A shown folder that goes, or can no longer be read, empties its list, which says why; the
+// list fills again when the folder is back, and is watched again.
+TEST_P(WatchedFolderGoneTest, ShowsNothingSaysWhyAndFollowsTheFolderWhenItComesBack) {
+    const Away away = GetParam().away;
+    test::ScopedPermissionChecks checks;
+    if (away == Away::Unreadable && !checks.active())
+        GTEST_SKIP() << checks.reason().toStdString();
+    AddonList& list = workspace.disabled_list();
+    QSignalSpy errors(&list, &AddonList::folder_error_changed);
+    const QString moved = dir.file("off-renamed");
+    switch (away) {
+    case Away::Removed:
         ASSERT_TRUE(QDir(disabled_folder).removeRecursively());
-    QTest::qWait(int(3 * workspace.watch_interval().count()));
-    ASSERT_TRUE(settles());
-    EXPECT_EQ(workspace.disabled_list().names(), before);
-    EXPECT_EQ(workspace.disabled_list().folder(), disabled_folder);
-    EXPECT_EQ(refreshes_of(refreshed, workspace.disabled_list()), 0);
-    if (GetParam().rename) {
+        break;
+    case Away::Renamed:
+        ASSERT_TRUE(QDir().rename(disabled_folder, moved));
+        break;
+    case Away::ReplacedByAFile:
+        ASSERT_TRUE(QDir().rename(disabled_folder, moved));
+        TempFolder::write_file(disabled_folder, "a file");
+        break;
+    case Away::Unreadable:
+        ASSERT_TRUE(QFile::setPermissions(disabled_folder, QFileDevice::WriteOwner));
+        break;
+    }
+    ASSERT_TRUE(settles_on(list, QStringList()));
+    EXPECT_EQ(list.folder(), disabled_folder);
+    EXPECT_EQ(list.folder_error(), GetParam().error);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(workspace.follower().status().kind,
+              away == Away::Unreadable ? PaneStatus::Kind::FolderUnreadable : PaneStatus::Kind::FolderGone);
+    EXPECT_EQ(workspace.follower().status().name, disabled_folder);
+    if (away == Away::Renamed) {
         // Changes in the folder now elsewhere are not this list's.
-        TempFolder::write_file(away + "/elsewhere.pak", "e");
+        TempFolder::write_file(moved + "/elsewhere.pak", "e");
         QTest::qWait(int(3 * workspace.watch_interval().count()));
-        EXPECT_EQ(workspace.disabled_list().names(), before);
+        EXPECT_EQ(list.names(), QStringList());
     }
 
-    if (GetParam().rename) {
-        ASSERT_TRUE(QDir().rename(away, disabled_folder));
-    } else {
+    switch (away) {
+    case Away::Removed:
         ASSERT_TRUE(QDir().mkpath(disabled_folder));
         TempFolder::write_file(disabled_folder + "/back.pak", "b");
+        break;
+    case Away::ReplacedByAFile:
+        ASSERT_TRUE(QFile::remove(disabled_folder));
+        [[fallthrough]];
+    case Away::Renamed:
+        ASSERT_TRUE(QDir().rename(moved, disabled_folder));
+        break;
+    case Away::Unreadable:
+        ASSERT_TRUE(QFile::setPermissions(disabled_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                               QFileDevice::ExeOwner));
+        break;
     }
-    ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
-    EXPECT_FALSE(workspace.disabled_list().names().isEmpty());
+    ASSERT_TRUE(settles_on(list, list_addon_files(disabled_folder)));
+    EXPECT_FALSE(list.names().isEmpty());
+    EXPECT_EQ(list.folder_error(), 0);
+    EXPECT_EQ(workspace.follower().status().kind, PaneStatus::Kind::StartUp);
 
     // And it is watched again.
     TempFolder::write_file(disabled_folder + "/later.pak", "l");
-    ASSERT_TRUE(settles_on(workspace.disabled_list(), list_addon_files(disabled_folder)));
-    EXPECT_TRUE(workspace.disabled_list().names().contains("later.pak"));
+    ASSERT_TRUE(settles_on(list, list_addon_files(disabled_folder)));
+    EXPECT_TRUE(list.names().contains("later.pak"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, WatchedFolderGoneTest,
-                         ::testing::Values(GoneCase{"Removed", false}, GoneCase{"Renamed", true}),
+                         ::testing::Values(GoneCase{"Removed", Away::Removed, ENOENT},
+                                           GoneCase{"Renamed", Away::Renamed, ENOENT},
+                                           GoneCase{"ReplacedByAFile", Away::ReplacedByAFile, ENOTDIR},
+                                           GoneCase{"Unreadable", Away::Unreadable, EACCES}),
                          test::CaseName());
+
+// The info folder set to an add-on folder: its info files are not add-ons of that list, and a
+// click on an add-on there makes no info file of an info file.
+TEST_F(FolderWatcherTest, InfoFilesInTheInfoFolderAreNotAddOns) {
+    ASSERT_TRUE(workspace.set_info_folder(disabled_folder + "/"));
+    ASSERT_TRUE(select(workspace.disabled_list(), "d1.pak"));
+    workspace.pick(Side::Disabled);
+    workspace.info_pane().flush();
+    ASSERT_TRUE(QFile::exists(disabled_folder + "/d1.pak.ADF"));
+    ASSERT_TRUE(settles());
+    QTest::qWait(int(3 * workspace.watch_interval().count()));
+    ASSERT_TRUE(settles());
+    EXPECT_EQ(workspace.disabled_list().names(), QStringList({"d1.pak"}));
+    // The same name in another folder is an add-on like any other.
+    TempFolder::write_file(active_folder + "/x.ADF", "x");
+    ASSERT_TRUE(settles_on(workspace.active_list(), QStringList({"a1.pak", "x.ADF"})));
+    // Another info folder gives the list its files back.
+    ASSERT_TRUE(workspace.set_info_folder(info_folder));
+    EXPECT_EQ(workspace.disabled_list().names(), QStringList({"d1.pak", "d1.pak.ADF"}));
+}
 
 TEST_F(FolderWatcherTest, AFolderShownAgainAfterItCameBackIsWatchedAgain) {
     ASSERT_TRUE(QDir(active_folder).removeRecursively());

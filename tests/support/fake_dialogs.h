@@ -15,7 +15,8 @@ namespace kitvane::test {
 // cleanup checks. Nothing here ever blocks.
 class FakeDialogs final : public Dialogs {
 public:
-    enum class Kind { Error, Inform, AskYesNo, OpenFile, SaveFile, ChooseFolder };
+    // AskToDestroy: a Yes/No question whose default answer is No.
+    enum class Kind { Error, Inform, AskYesNo, AskToDestroy, OpenFile, SaveFile, ChooseFolder };
 
     struct Shown {
         Kind kind;
@@ -31,6 +32,7 @@ public:
     void expect_error() { expect(Kind::Error); }
     void expect_inform() { expect(Kind::Inform); }
     void expect_yes_no(bool yes) { expect(Kind::AskYesNo, std::nullopt, yes); }
+    void expect_to_destroy(bool yes) { expect(Kind::AskToDestroy, std::nullopt, yes); }
     void expect_open_file(std::optional<QString> answer) { expect(Kind::OpenFile, std::move(answer)); }
     void expect_save_file(std::optional<QString> answer) { expect(Kind::SaveFile, std::move(answer)); }
     void expect_choose_folder(std::optional<QString> answer) { expect(Kind::ChooseFolder, std::move(answer)); }
@@ -48,6 +50,9 @@ public:
     void inform(QWidget* parent, const QString& text) override { take(Kind::Inform, parent, {}, text, {}); }
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override {
         return take(Kind::AskYesNo, parent, title, text, {}).yes;
+    }
+    bool ask_to_destroy(QWidget* parent, const QString& title, const QString& text) override {
+        return take(Kind::AskToDestroy, parent, title, text, {}).yes;
     }
     std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override {
         return take(Kind::OpenFile, parent, {}, {}, request).answer;

@@ -78,7 +78,8 @@ private Q_SLOTS:
         QCOMPARE(name_of(world.control("aip")), QStringLiteral("Add-on info folder"));
         QCOMPARE(name_of(world.control("ShowOPT1")),
                  named_types ? QStringLiteral("Add-on type 1: Any Type") : QStringLiteral("Add-on type 1"));
-        // Every control the Tab key reaches is among those checked.
+        // Every control the Tab key reaches is among those checked, the extra options row too.
+        world.window->show_extra_options();
         QCOMPARE(focusable_controls(world.window.get()).size() >= 16, true);
     }
 

@@ -146,6 +146,22 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), asking_->box);
     }
 
+    // Enter gives the default answer: Yes to the delete warning, No to a question whose Yes
+    // destroys a file.
+    void enter_answers_no_where_yes_destroys_a_file_data() {
+        QTest::addColumn<bool>("destroys");
+        QTest::newRow("a plain question") << false;
+        QTest::newRow("a question that destroys") << true;
+    }
+    void enter_answers_no_where_yes_destroys_a_file() {
+        QFETCH(bool, destroys);
+        SeenBox seen;
+        when_box_opens(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+        const bool yes = destroys ? dialogs_->ask_to_destroy(asking_->button, QStringLiteral("Gone?"), QStringLiteral("for good"))
+                                  : dialogs_->ask_yes_no(asking_->button, QStringLiteral("Sure?"), QStringLiteral("asked"));
+        QCOMPARE(yes, !destroys);
+    }
+
     void a_box_nobody_owns_goes_to_the_main_window() {
         SeenBox seen;
         when_box_opens(seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });

@@ -242,7 +242,7 @@ private Q_SLOTS:
         MainWindowWorld& w = *world_;
         w.click_addon(list == QLatin1String("active") ? "A" : "UA", name);
         w.dialogs.expect_yes_no(false);   // the warning; its answer changes nothing
-        w.dialogs.expect_yes_no(answer);  // the question
+        w.dialogs.expect_to_destroy(answer);  // the question, whose Enter says No
 
         QTest::mouseClick(w.window->findChild<QPushButton*>(button), Qt::LeftButton);
 

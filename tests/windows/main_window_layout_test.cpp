@@ -129,23 +129,32 @@ private Q_SLOTS:
     void tab_goes_through_the_controls_in_order() {
         world_->window->show();
         QVERIFY(QTest::qWaitForWindowExposed(world_->window.get()));
-        const QStringList expected = {
+        const auto chain = [this](int length) {
+            QWidget* control = world_->control("ActivateAddon");
+            QStringList seen;
+            for (int i = 0; i < length; ++i) {
+                seen << control->objectName();
+                do
+                    control = control->nextInFocusChain();
+                while ((control->focusPolicy() & Qt::TabFocus) == 0 || !control->isVisible());
+            }
+            return seen;
+        };
+        QStringList expected = {
             QStringLiteral("ActivateAddon"), QStringLiteral("Unactivateaddon"), QStringLiteral("DELACTIATEDADDON"),
             QStringLiteral("DELUNACTIVATEDADDON"), QStringLiteral("ShowOPT1"), QStringLiteral("ShowOPT2"),
             QStringLiteral("SHOWOPT3"), QStringLiteral("SHOWOPT4"), QStringLiteral("UA"), QStringLiteral("A"),
-            QStringLiteral("HScroll1"), QStringLiteral("AINF"), QStringLiteral("Command1"), QStringLiteral("aip"),
-            QStringLiteral("Command2"),
+            QStringLiteral("HScroll1"), QStringLiteral("AINF"), QStringLiteral("Command1"), QStringLiteral("Command2"),
         };
-        // Command3 is hidden at start, so the chain skips it.
-        QWidget* control = world_->control("ActivateAddon");
-        QStringList seen;
-        for (int i = 0; i < expected.size(); ++i) {
-            seen << control->objectName();
-            do
-                control = control->nextInFocusChain();
-            while ((control->focusPolicy() & Qt::TabFocus) == 0 || !control->isVisible());
-        }
-        QCOMPARE(seen, expected);
+        // Command3 is hidden at start, and the info folder field lies below the window's edge:
+        // the chain skips both.
+        QCOMPARE(chain(int(expected.size())), expected);
+        world_->window->show_extra_options();
+        expected.insert(13, QStringLiteral("aip"));
+        expected.last() = QStringLiteral("Command3");
+        QCOMPARE(chain(int(expected.size())), expected);
+        world_->window->hide_extra_options();
+        QVERIFY(world_->control("aip")->focusPolicy() == Qt::NoFocus);
 
         // The Tab key moves on from the notes box rather than typing into it.
         auto* notes = world_->control<QPlainTextEdit>("AINF");
@@ -153,6 +162,22 @@ private Q_SLOTS:
         QTest::keyClick(notes, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), world_->control("Command1"));
         QVERIFY(!notes->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    // Tab round the whole window, twice, with the extra options row hidden: the info folder
+    // field never has the focus, and a key typed on the way changes nothing there.
+    void tab_never_reaches_the_hidden_info_folder_field() {
+        world_->window->show();
+        world_->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(world_->window.get()));
+        auto* field = world_->control<QLineEdit>("aip");
+        const QString before = field->text();
+        world_->control("ActivateAddon")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() != field, qPrintable(QString::number(i)));
+        }
+        QCOMPARE(field->text(), before);
     }
 
     void extra_options_row_shows_and_hides_repeatedly() {
