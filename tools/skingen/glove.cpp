@@ -6,7 +6,10 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <QTextStream>
+
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace kitvane::skingen {
@@ -196,6 +199,130 @@ QImage glove_icon_32() {
     return image;
 }
 
+namespace {
+
+// The large drawing as a list of steps, so that the 256 pixel picture and the SVG drawing are
+// the same drawing: each step fills a shape or draws its line with a pen, inside a clip shape
+// or none.
+struct Pen {
+    QColor colour;
+    double width;
+    Qt::PenCapStyle cap;
+};
+struct Step {
+    QPainterPath path;
+    std::optional<QColor> fill;
+    std::optional<Pen> pen;
+    int clip = -1;  // the index of the clip shape, -1 for none
+};
+struct Drawing {
+    std::vector<QPainterPath> clips;
+    std::vector<Step> steps;
+};
+
+QPainterPath line_path(const QLineF& line) {
+    QPainterPath path(line.p1());
+    path.lineTo(line.p2());
+    return path;
+}
+
+Drawing large_glove() {
+    Drawing drawing;
+    constexpr double kShade = 1.1 * kUnit;
+    for (int part = kHand; part <= kCuff; ++part) {
+        const QPainterPath& shape = shapes()[std::size_t(part)];
+        const bool cuff = part == kCuff;
+        drawing.steps.push_back({shape, cuff ? kBlue : kWhite, std::nullopt});
+        // The shaded side, away from the light: what the shape leaves uncovered when it is
+        // moved up and to the left.
+        drawing.steps.push_back({shape.subtracted(shape.translated(-kShade, -kShade)), cuff ? kNavy : kSilver, std::nullopt});
+        // The marks stay inside their part.
+        const int clip = int(drawing.clips.size());
+        drawing.clips.push_back(shape);
+        for (const Mark& mark : kMarks) {
+            if (mark.on != part)
+                continue;
+            const QLineF line(mark.line.p1() * kUnit, mark.line.p2() * kUnit);
+            if (mark.casts_shade) {
+                QPainterPath shade;
+                shade.addRoundedRect(QRectF(line.x1() - kShade, line.y1(), kShade, line.length()), kShade / 2, kShade / 2);
+                drawing.steps.push_back({shade, kSilver, std::nullopt, clip});
+            }
+            drawing.steps.push_back(
+                {line_path(line), std::nullopt, Pen{mark.colour, kUnit, mark.casts_shade ? Qt::RoundCap : Qt::FlatCap}, clip});
+        }
+        drawing.steps.push_back({shape, std::nullopt, Pen{kBlack, kUnit, Qt::RoundCap}});
+    }
+    return drawing;
+}
+
+// A number in the SVG text: at most three decimals, without trailing zeros.
+QString svg_number(double value) {
+    QString text = QString::number(value, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString svg_point(double x, double y) { return svg_number(x) + QLatin1Char(' ') + svg_number(y); }
+
+// The path as SVG path data. A figure that ends where it began is closed, as Qt's pen takes it.
+QString svg_path_data(const QPainterPath& path) {
+    QStringList parts;
+    QPointF figure_start;
+    QPointF last;
+    auto close_figure = [&] {
+        if (!parts.isEmpty() && last == figure_start)
+            parts.append(QStringLiteral("Z"));
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            close_figure();
+            parts.append(QStringLiteral("M") + svg_point(e.x, e.y));
+            figure_start = e;
+            break;
+        case QPainterPath::LineToElement:
+            parts.append(QStringLiteral("L") + svg_point(e.x, e.y));
+            break;
+        case QPainterPath::CurveToElement: {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            parts.append(QStringLiteral("C") + svg_point(e.x, e.y) + QLatin1Char(' ') + svg_point(c2.x, c2.y) +
+                         QLatin1Char(' ') + svg_point(end.x, end.y));
+            i += 2;
+            last = end;
+            continue;
+        }
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+        last = e;
+    }
+    close_figure();
+    return parts.join(QLatin1Char(' '));
+}
+
+QString svg_rule(const QPainterPath& path) {
+    return path.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd") : QStringLiteral("nonzero");
+}
+
+QString svg_cap(Qt::PenCapStyle cap) {
+    switch (cap) {
+    case Qt::RoundCap:
+        return QStringLiteral("round");
+    case Qt::SquareCap:
+        return QStringLiteral("square");
+    default:
+        return QStringLiteral("butt");
+    }
+}
+
+}  // namespace
+
 QImage glove_icon_256() {
     constexpr int kSize = 256;
     QImage image(kSize, kSize, QImage::Format_ARGB32);
@@ -203,38 +330,50 @@ QImage glove_icon_256() {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(kSize / kDesign, kSize / kDesign);
-    const QPen outline(kBlack, kUnit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    constexpr double kShade = 1.1 * kUnit;
-    for (int part = kHand; part <= kCuff; ++part) {
-        const QPainterPath& shape = shapes()[std::size_t(part)];
-        const bool cuff = part == kCuff;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(cuff ? kBlue : kWhite);
-        painter.drawPath(shape);
-        // The shaded side, away from the light: what the shape leaves uncovered when it is
-        // moved up and to the left.
-        painter.setBrush(cuff ? kNavy : kSilver);
-        painter.drawPath(shape.subtracted(shape.translated(-kShade, -kShade)));
+    const Drawing drawing = large_glove();
+    for (const Step& step : drawing.steps) {
         painter.save();
-        painter.setClipPath(shape);
-        for (const Mark& mark : kMarks) {
-            if (mark.on != part)
-                continue;
-            const QLineF line(mark.line.p1() * kUnit, mark.line.p2() * kUnit);
-            if (mark.casts_shade) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(kSilver);
-                painter.drawRoundedRect(QRectF(line.x1() - kShade, line.y1(), kShade, line.length()), kShade / 2, kShade / 2);
-            }
-            painter.setPen(QPen(mark.colour, kUnit, Qt::SolidLine, mark.casts_shade ? Qt::RoundCap : Qt::FlatCap));
-            painter.drawLine(line);
-        }
+        if (step.clip >= 0)
+            painter.setClipPath(drawing.clips[std::size_t(step.clip)]);
+        painter.setPen(step.pen ? QPen(step.pen->colour, step.pen->width, Qt::SolidLine, step.pen->cap, Qt::RoundJoin)
+                                : QPen(Qt::NoPen));
+        painter.setBrush(step.fill ? QBrush(*step.fill) : QBrush(Qt::NoBrush));
+        painter.drawPath(step.path);
         painter.restore();
-        painter.setPen(outline);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
     }
     return image;
+}
+
+QByteArray glove_icon_svg() {
+    const Drawing drawing = large_glove();
+    QString svg;
+    QTextStream out(&svg);
+    const QString size = svg_number(kDesign);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
+        << "\" viewBox=\"0 0 " << size << ' ' << size << "\">\n"
+        << "  <title>Kitvane</title>\n"
+        << "  <defs>\n";
+    for (std::size_t i = 0; i < drawing.clips.size(); ++i)
+        out << "    <clipPath id=\"part" << i << "\"><path clip-rule=\"" << svg_rule(drawing.clips[i]) << "\" d=\""
+            << svg_path_data(drawing.clips[i]) << "\"/></clipPath>\n";
+    out << "  </defs>\n";
+    for (const Step& step : drawing.steps) {
+        out << "  <path";
+        if (step.clip >= 0)
+            out << " clip-path=\"url(#part" << step.clip << ")\"";
+        if (step.fill)
+            out << " fill=\"" << step.fill->name() << "\" fill-rule=\"" << svg_rule(step.path) << '"';
+        else
+            out << " fill=\"none\"";
+        if (step.pen)
+            out << " stroke=\"" << step.pen->colour.name() << "\" stroke-width=\"" << svg_number(step.pen->width)
+                << "\" stroke-linecap=\"" << svg_cap(step.pen->cap) << "\" stroke-linejoin=\"round\"";
+        out << " d=\"" << svg_path_data(step.path) << "\"/>\n";
+    }
+    out << "</svg>\n";
+    out.flush();
+    return svg.toUtf8();
 }
 
 QImage glove_charge(int size, const QColor& hand, const QColor& cuff, const QColor& lines) {

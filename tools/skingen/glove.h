@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace kitvane::skingen {
@@ -11,6 +12,9 @@ QImage glove_icon_32();
 
 // The same hand drawn smoothly at 256 x 256, for the desktop.
 QImage glove_icon_256();
+
+// The 256 pixel drawing as an SVG drawing of shapes and lines, for the desktop at any size.
+QByteArray glove_icon_svg();
 
 // The hand as a flat figure `size` pixels square, with no outline round it: the hand and thumb
 // in `hand`, the cuff in `cuff`, and the lines between the parts one pixel wide in `lines`.

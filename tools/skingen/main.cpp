@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -32,6 +33,17 @@ bool save(const QDir& folder, const QString& name, const QImage& image, QTextStr
         return false;
     }
     out << "Wrote " << path << " (" << image.width() << " x " << image.height() << ")" << Qt::endl;
+    return true;
+}
+
+bool save_text(const QDir& folder, const QString& name, const QByteArray& text, QTextStream& out) {
+    const QString path = folder.filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        out << "Cannot write " << path << Qt::endl;
+        return false;
+    }
+    out << "Wrote " << path << " (" << text.size() << " bytes)" << Qt::endl;
     return true;
 }
 
@@ -69,6 +81,7 @@ int main(int argc, char* argv[]) {
     ok &= save(folder, "tiles.png", tiles(), out);
     ok &= save(folder, "icon.png", icon, out);
     ok &= save(folder, "icon-256.png", glove_icon_256(), out);
+    ok &= save_text(folder, "icon.svg", glove_icon_svg(), out);
     ok &= save(folder, "emblem.png", emblem(), out);
     ok &= save(folder, "logo.png", logo(family), out);
     ok &= save(folder, "picicon.png", picicon(stone, icon), out);
