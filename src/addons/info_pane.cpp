@@ -1,5 +1,6 @@
 #include "addons/info_pane.h"
 
+#include "platform/file_prefix.h"
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 #include "records/record_reader.h"
@@ -87,6 +88,11 @@ void InfoPane::show_info(const QString& name) {
     // The notes are shown before the rating is checked, so a file whose rating is damaged
     // still passes its notes through the pane (and its save) before the default replaces it.
     const QString path = info_path(name);
+    if (const qint64 size = file_size(path); size > kLongestWholeInfoFile) {
+        show_cut(path, size);
+        return;
+    }
+    set_cut(-1);
     const RecordFileRead stored = read_info(path);
     if (stored.result == RecordFileRead::Result::Read) {
         set_notes(stored.values.at(1).as_text());
@@ -104,6 +110,27 @@ void InfoPane::show_info(const QString& name) {
     }
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
+}
+
+// A file far larger than any notes typed (a damaged one, or notes pasted from a log) would take
+// seconds and gigabytes to show: its start is read and shown, and the file is left as it is.
+void InfoPane::show_cut(const QString& path, qint64 size) {
+    set_cut(size);  // first, so that nothing below saves
+    // Enough bytes for the rating and the start of the notes, however their characters are
+    // encoded.
+    RecordReader reader;
+    reader.open_bytes(read_file_start(path, 4 * kShownStartOfLongNotes + 64));
+    const std::optional<RecordValue> rating = reader.read_value();
+    const std::optional<RecordValue> notes = reader.read_value();
+    set_notes((notes ? notes->as_text().left(kShownStartOfLongNotes) : QString()) + QStringLiteral("\u2026"));
+    set_rating(rating ? valid_rating(*rating).value_or(kDefaultRating) : kDefaultRating);
+}
+
+void InfoPane::set_cut(qint64 size) {
+    if (size == cut_size_)
+        return;
+    cut_size_ = size;
+    Q_EMIT cut_changed(size);
 }
 
 void InfoPane::show_nothing() {
@@ -158,8 +185,8 @@ void InfoPane::rating_changed() {
 }
 
 void InfoPane::save() {
-    if (!shown_)
-        return;  // nothing is written while no add-on is shown
+    if (!shown_ || cut_size_ >= 0)
+        return;  // nothing is written while no add-on is shown, nor over notes shown cut
     const QString path = info_path(*shown_);
     if (path.isEmpty()) {
         Q_EMIT info_saved(Status::failure(QStringLiteral("no info folder is set (Addon Info Path).")));

@@ -15,6 +15,10 @@ inline const QString kNoInfoNotes = QStringLiteral("NO INFO");
 inline constexpr int kDefaultRating = 50;
 inline constexpr int kMinRating = 1;
 inline constexpr int kMaxRating = 100;
+// An info file larger than this is not read whole where the window waits: its notes are shown
+// by their first kShownStartOfLongNotes characters, and nothing is written to it.
+inline constexpr qint64 kLongestWholeInfoFile = qint64(1) << 20;
+inline constexpr qsizetype kShownStartOfLongNotes = 4096;
 
 // The info pane of the main window as a model: the add-on shown, its rating and notes, and the
 // two captions. Widgets follow it through the signals and feed the user's changes back through
@@ -52,6 +56,11 @@ public:
     const QString& notes() const { return notes_; }
     const QString& pane_caption() const { return pane_caption_; }
     const QString& rating_caption() const { return rating_caption_; }
+    // The size of the shown add-on's info file where it is too large to be shown whole (its
+    // notes are shown cut, and the file is kept as it is: the pane takes no changes), else -1.
+    qint64 cut_file_size() const { return cut_size_; }
+    // Whether the notes and the rating shown are the shown add-on's to change.
+    bool takes_changes() const { return shown_.has_value() && cut_size_ < 0; }
 
     // The text of the info folder field, used as typed.
     const QString& info_folder() const { return info_folder_; }
@@ -91,6 +100,8 @@ Q_SIGNALS:
     void rating_caption_changed(const QString& caption);
     // The add-on shown changed; the empty name when show_nothing() left none shown.
     void shown_addon_changed(const QString& name);
+    // cut_file_size() changed.
+    void cut_changed(qint64 size);
     // A save of the shown add-on's info, or the default put in place of a missing one, is
     // done; `status` says whether the file holds it, and why not.
     void info_saved(const Status& status);
@@ -100,6 +111,8 @@ private:
     void rating_changed();
     void save();
     void write_info(const QString& path, std::vector<RecordValue> record);
+    void show_cut(const QString& path, qint64 size);
+    void set_cut(qint64 size);
 
     std::optional<QString> shown_;
     int rating_ = kDefaultRating;
@@ -109,6 +122,7 @@ private:
     QString info_folder_;
     // Why the shown add-on's info file could not be read, while it is shown.
     QString unreadable_;
+    qint64 cut_size_ = -1;
     FileSystem& fs_;
     InfoSaver saver_;
 };

@@ -24,6 +24,7 @@ PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionMo
         not_saved_ = saved.ok() ? QString() : saved.message();
         update_status();
     });
+    connect(&pane_, &InfoPane::cut_changed, this, &PaneFollower::update_status);
 }
 
 void PaneFollower::picked(Side side) {
@@ -107,6 +108,8 @@ void PaneFollower::update_status() {
     };
     if (!not_saved_.isEmpty())
         status = {PaneStatus::Kind::NotesNotSaved, shown, not_saved_};
+    else if (pane_.cut_file_size() >= 0)
+        status = {PaneStatus::Kind::NotesCut, shown, QString::number(pane_.cut_file_size())};
     else if (disabled_.folder_error() != 0)
         status = folder_error(disabled_);
     else if (active_.folder_error() != 0)

@@ -16,6 +16,8 @@ struct PaneStatus {
     enum class Kind {
         StartUp,        // the start-up's own text (`detail`), or nothing
         NotesNotSaved,  // the last save of the shown add-on's info failed (`detail`: why)
+        NotesCut,          // the shown add-on's (`name`) info file is too large to show whole
+                           // (`detail`: its size in bytes): shown cut, kept as it is
         FolderGone,        // a list's folder (`name`) is gone: its list is empty
         FolderUnreadable,  // a list's folder (`name`) cannot be read (`detail`: why)
         AddonDeleted,   // the shown add-on (`name`) was deleted; its info file is kept

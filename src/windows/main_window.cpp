@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -290,6 +291,7 @@ void MainWindow::connect_info_pane() {
     connect(notes_box_, &QPlainTextEdit::textChanged, this,
             [this] { workspace_.info_pane().type_notes(notes_from_box(notes_box_->toPlainText())); });
     connect(&pane, &InfoPane::shown_addon_changed, this, &MainWindow::show_input_state);
+    connect(&pane, &InfoPane::cut_changed, this, &MainWindow::show_input_state);
     connect(&workspace_.follower(), &PaneFollower::status_changed, this, &MainWindow::show_status);
     show_input_state();
     show_status(workspace_.follower().status());
@@ -298,9 +300,9 @@ void MainWindow::connect_info_pane() {
 // The notes and the rating take input only while an add-on is shown: nothing else would keep
 // them.
 void MainWindow::show_input_state() {
-    const bool shown = workspace_.info_pane().shown_addon().has_value();
-    notes_box_->setReadOnly(!shown);
-    rating_bar_->setEnabled(shown);
+    const bool takes = workspace_.info_pane().takes_changes();
+    notes_box_->setReadOnly(!takes);
+    rating_bar_->setEnabled(takes);
 }
 
 // The status line, in the order the follower gives: a failed save, then a shown add-on that was
@@ -311,6 +313,11 @@ void MainWindow::show_status(const PaneStatus& status) {
     switch (status.kind) {
     case PaneStatus::Kind::NotesNotSaved:
         status_line_->setText(QStringLiteral(" Notes not saved: ") + status.detail);
+        return;
+    case PaneStatus::Kind::NotesCut:
+        status_line_->setText(QStringLiteral(" The notes of %1 are too long to show whole (%2): they are shown cut and "
+                                             "cannot be changed here; the file is kept as it is.")
+                                  .arg(name, QLocale::system().formattedDataSize(status.detail.toLongLong())));
         return;
     case PaneStatus::Kind::FolderGone:
         status_line_->setText(QStringLiteral(" The folder %1 is gone: its list shows nothing until it is back.")

@@ -590,3 +590,60 @@ TEST_F(InfoPaneTest, AnInfoFolderTooLongForAnyPathIsReportedShortly) {
 
 }  // namespace
 }  // namespace kitvane
+
+namespace kitvane {
+namespace {
+
+// An info file too large to show whole where the window waits: its start is shown, the pane
+// takes no changes and the file is kept byte for byte; one just small enough is shown whole.
+struct LongNotesCase {
+    std::string name;
+    qint64 notes_bytes;
+    QByteArray rating;  // as stored
+    bool cut;
+    int shown_rating;
+};
+
+class LongNotesTest : public InfoPaneTest, public ::testing::WithParamInterface<LongNotesCase> {};
+
+TEST_P(LongNotesTest, ShowsTheStartAndKeepsTheFile) {
+    const LongNotesCase& c = GetParam();
+    QByteArray notes(c.notes_bytes, 'n');
+    notes.replace(0, 6, "start ");
+    const QByteArray stored = c.rating + ",\"" + notes + "\"\r\n";
+    write_info("big.pak", stored);
+    pick("big.pak");
+
+    pane.show_info(list.selection());
+
+    EXPECT_EQ(pane.cut_file_size(), c.cut ? qint64(stored.size()) : -1);
+    EXPECT_EQ(pane.takes_changes(), !c.cut);
+    EXPECT_EQ(pane.rating(), c.shown_rating);
+    EXPECT_TRUE(pane.notes().startsWith("start nnn"));
+    if (c.cut) {
+        EXPECT_EQ(pane.notes().size(), kShownStartOfLongNotes + 1);
+        EXPECT_TRUE(pane.notes().endsWith(QChar(0x2026)));
+        pane.set_rating(7);
+        pane.set_notes("typed over");
+        EXPECT_EQ(info_bytes("big.pak"), stored);
+    } else {
+        EXPECT_EQ(pane.notes().size(), notes.size());
+    }
+    // Another add-on shown afterwards takes changes again.
+    pick("small.pak");
+    pane.show_info(list.selection());
+    EXPECT_EQ(pane.cut_file_size(), -1);
+    EXPECT_TRUE(pane.takes_changes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LongNotesTest,
+    ::testing::Values(LongNotesCase{"JustSmallEnough", kLongestWholeInfoFile - 16, "73", false, 73},
+                      LongNotesCase{"JustTooLarge", kLongestWholeInfoFile + 1, "73", true, 73},
+                      LongNotesCase{"HundredMegabytes", qint64(100) << 20, "12", true, 12},
+                      LongNotesCase{"TooLargeWithADamagedRating", kLongestWholeInfoFile + 1, "\"x\"", true,
+                                    kDefaultRating}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace kitvane
