@@ -1,5 +1,6 @@
 #include "addons/addon_folders.h"
 
+#include "addons/launch_game.h"
 #include "addons/move_file.h"
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
@@ -69,24 +70,7 @@ Outcome AddonFolders::delete_selected(AddonList& list, bool for_good) {
     return Outcome::done();
 }
 
-Outcome AddonFolders::launch_game() {
-    const QString path = settings_.application_path();
-    if (path.trimmed().isEmpty())
-        return Outcome::because(Outcome::Kind::NoApplicationPath);
-    // An existing file runs as it is, by its full name, so that a name without a folder is
-    // never looked up on the search path instead.
-    QString program = QFileInfo(path).absoluteFilePath();
-    QStringList arguments;
-    if (!QFileInfo::exists(path)) {
-        arguments = QProcess::splitCommand(path);
-        if (arguments.isEmpty())
-            return Outcome::because(Outcome::Kind::NoProgramNamed);
-        program = arguments.takeFirst();
-    }
-    if (Status started = starter_.start(program, arguments, WindowStyle::Minimized); !started)
-        return Outcome::failed(std::move(started));
-    return Outcome::done();
-}
+Outcome AddonFolders::launch_game() { return kitvane::launch_game(settings_.application_path(), starter_); }
 
 void AddonFolders::show_type_folders(int n) {
     if (n < 1 || n > kTypeCount)
