@@ -43,17 +43,17 @@ Status copied_but(const QString& source, const QString& target, const QString& f
 // trash first and the file is put again. 0, or the error of the last step; trash_error says
 // when the trash refused a file at the target.
 int place_at(const QString& target, FileSystem& fs, int& trash_error, const std::function<int()>& place) {
-    int error = EEXIST;
-    for (int placing = 0; placing < kPlacings && error == EEXIST; ++placing) {
-        error = place();
-        if (error != EEXIST || !name_state_of(target).exists)
-            continue;
+    for (int placing = 1;; ++placing) {
+        const int error = place();
+        if (error != EEXIST || placing == kPlacings)
+            return error;
+        if (!name_state_of(target).exists)
+            continue;  // gone again meanwhile
         if (const int trashed = fs.move_to_trash(target); trashed != 0) {
             trash_error = trashed;
             return EEXIST;
         }
     }
-    return error;
 }
 
 MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs) {

@@ -11,6 +11,8 @@
 namespace kitvane::test {
 
 int FaultyFileSystem::fault(Step step) {
+    if (before_step)
+        before_step(step);
     const int call = ++counts_[step];
     const auto found = faults_.find({step, call});
     return found == faults_.end() ? 0 : found->second;

@@ -29,6 +29,9 @@ public:
     // Called by a real copy after each piece it copied, with the bytes copied so far: another
     // program at work while the copy runs (copy_file in file_system.h).
     CopyProgress during_copy;
+    // Called before each step does its work (or fails): another program at work between two
+    // steps of a move.
+    std::function<void(Step)> before_step;
 
     int rename(const QString& from, const QString& to) override;
     int copy(const QString& from, const QString& to) override;
