@@ -86,7 +86,7 @@ TEST(ExactBytesTest, AnUnquotedNameIsReadAsItsBytesToo) {
     std::vector<RecordValue> values;
     ASSERT_TRUE(reader.read(2, values));
     EXPECT_EQ(path_bytes(values[0].as_text()), "caf\xe9.pak");
-    EXPECT_EQ(*values[1].date_value(), QDate(2026, 1, 2));
+    EXPECT_EQ(values[1], RecordValue::date(QDate(2026, 1, 2)));
 }
 
 // A long Text is encoded and written in pieces; the pieces join into the bytes of the whole,
