@@ -1,9 +1,12 @@
 #include "addons/addon_folders.h"
 
+#include "addons/launch_game.h"
 #include "addons/move_file.h"
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
+
+#include <cerrno>
 
 namespace kitvane {
 
@@ -42,7 +45,9 @@ Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good
     } else {
         DeleteResult deleted = delete_addon_file(path, fs_);
         if (deleted.trash_refused != 0)
-            return Outcome::trash_refused(shown_text(name), describe_reason(deleted.trash_refused));
+            return Outcome::trash_refused(shown_text(name), deleted.trash_refused == ENOTSUP
+                                                                ? QStringLiteral("there is no trash for this user")
+                                                                : describe_reason(deleted.trash_refused));
         if (!deleted.status)
             return Outcome::failed(std::move(deleted.status));
     }

@@ -21,12 +21,12 @@ public:
     AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, FileSystem& fs);
 
     // Moves add-on `name` from the folder of the list `from` into the other list's folder,
-    // replacing a file of that name there: Activate from the disabled list, Unactivate from
-    // the active one. The empty name is NothingSelected.
+    // putting a file of that name there into the trash first: Activate from the disabled list,
+    // Unactivate from the active one. The empty name is NothingSelected.
     Outcome move(Side from, const QString& name);
-    // Deletes add-on `name` of the list `side`: into the trash, or for good where this system
-    // has no trash. Where the trash refuses this file, nothing is done (TrashRefused), for the
-    // window to ask whether to delete it for good; `for_good` then skips the trash.
+    // Deletes add-on `name` of the list `side` into the trash. Where no trash takes this file
+    // (none for this user, another disk, a name too long), nothing is done (TrashRefused), for
+    // the window to ask whether to delete it for good; `for_good` then skips the trash.
     Outcome delete_addon(Side side, const QString& name, bool for_good);
     // Shows type n (1 to 4): the active list on the type's folder, the disabled list on the
     // disabled path; a folder that cannot be shown leaves that list as it was.

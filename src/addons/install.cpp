@@ -44,6 +44,7 @@ InstallResult install(const QString& source_path, const QString& source_name, co
     result.status = std::move(moved.status);
     result.placed = moved.placed;
     result.source_removed = moved.source_removed;
+    result.stop = moved.stop;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addons/move_file.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
 
@@ -14,11 +15,14 @@ struct InstallResult {
     QString target;  // the file it became (or was to become): the folder joined with the name
     bool placed = false;          // the file is at target
     bool source_removed = false;  // the file is no longer at source
+    // Why it stopped with both files kept: the file chosen is still being written, or the trash
+    // would not take the file of that name in the folder (move_file.h).
+    MoveResult::Stop stop = MoveResult::Stop::None;
 };
 
 // Moves the file at source_path into the folder named by destination_text (used as typed;
 // a separator is added only where it does not already end with one), under source_name,
-// replacing a file of that name there. It is a move as in move_file: a failure leaves the file
+// replacing a file of that name there (which goes into the trash first). It is a move as in move_file: a failure leaves the file
 // whole in one place at least, and where only the removal of the source failed, in both.
 // Fails when a text is empty, the name is not a plain file name, the destination is not an
 // existing folder, or the move fails.

@@ -1,24 +1,27 @@
 #include "addons/launch_game.h"
 
-#include <QFileInfo>
-#include <QProcess>
+#include "platform/file_errors.h"
+#include "platform/file_system.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+
+#include <cerrno>
 
 namespace kitvane {
 
-Outcome launch_game(const QString& path, ProgramStarter& starter) {
-    if (path.trimmed().isEmpty())
+Outcome launch_game(const QString& application_path, ProgramStarter& starter) {
+    if (application_path.trimmed().isEmpty())
         return Outcome::because(Outcome::Kind::NoApplicationPath);
-    // An existing file runs as it is, by its full name, so that a name without a folder is
-    // never looked up on the search path instead.
-    QString program = QFileInfo(path).absoluteFilePath();
-    QStringList arguments;
-    if (!QFileInfo::exists(path)) {
-        arguments = QProcess::splitCommand(path);
-        if (arguments.isEmpty())
-            return Outcome::because(Outcome::Kind::NoProgramNamed);
-        program = arguments.takeFirst();
-    }
-    if (Status started = starter.start(program, arguments, WindowStyle::Minimized); !started)
+    const QString program = QDir::isAbsolutePath(application_path)
+                                ? application_path
+                                : join_path(QDir::currentPath(), application_path);
+    const FileState file = state_of(program);
+    if (!file.exists)
+        return Outcome::failed(Status::failure(describe_errno(QStringLiteral("start"), application_path, file.error)));
+    if (file.is_dir)
+        return Outcome::failed(Status::failure(describe_errno(QStringLiteral("start"), application_path, EISDIR)));
+    if (Status started = starter.start(program, {}, WindowStyle::Minimized); !started)
         return Outcome::failed(std::move(started));
     return Outcome::done();
 }

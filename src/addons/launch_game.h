@@ -7,9 +7,14 @@
 
 namespace kitvane {
 
-// Starts the game named by the application path, minimized, without waiting and without a
-// shell. A path naming an existing file runs as it is; any other text is split as a command
-// line (double quotes group words) into the program and its arguments.
+// Starts the game: the application path names one program file, spaces and all, and is never
+// split into a program and its arguments, so no other program can run in its place (a path
+// "/home/me/My Game/start.sh" never runs "/home/me/My"). The file runs as it is, by its absolute
+// path (a relative path is taken from the working folder, never looked up on the search path),
+// minimized, without waiting and without a shell.
+//
+// A blank path is NoApplicationPath. A path that names no file, or a folder, fails with the
+// whole path named and the reason in the system's words; so does a start that fails.
 Outcome launch_game(const QString& application_path, ProgramStarter& starter);
 
 }  // namespace kitvane

@@ -1,30 +1,62 @@
 #include "addons/move_file.h"
 
 #include "platform/file_errors.h"
+#include "platform/program_folder.h"
 #include "platform/temporary_files.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 namespace kitvane {
 
 namespace {
 
+// How often a move puts its file at the target's name, each time after sending a file that
+// appeared there meanwhile into the trash, before it stops.
+constexpr int kPlacings = 4;
+
 QString folder_of(const QString& path) { return QFileInfo(path).absolutePath(); }
+QString name_of(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 Status cannot_move(const QString& source, const QString& target, int error) {
     return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
 }
 
-// A file about to be replaced goes into the trash first, where the trash takes it; where it
-// does not, the file is replaced all the same.
-void set_aside(const QString& target, const FileState& state, FileSystem& fs) {
-    if (state.exists)
-        (void)fs.move_to_trash(target);
+Status target_kept(const QString& source, const QString& target, int trash_error) {
+    return Status::failure(
+        QStringLiteral("Cannot move %1 to %2: a file of that name is there and the trash cannot take it (%3). Both files "
+                       "are kept.")
+            .arg(source, target, describe_reason(trash_error)));
 }
 
-MoveResult copy_across(const QString& source, const QString& target, const FileState& old_target, FileSystem& fs) {
+Status copied_but(const QString& source, const QString& target, const QString& failure, int error) {
+    return Status::failure(QStringLiteral("Copied %1 to %2, but %3: %4. The file is now in both folders.")
+                               .arg(source, target, failure, describe_reason(error)));
+}
+
+// Puts a file at `target` with `place` (a rename or a new link), which replaces nothing: a
+// name found there, whether it stood there before the move or appeared during it, goes into the
+// trash first and the file is put again. 0, or the error of the last step; trash_error says
+// when the trash refused a file at the target.
+int place_at(const QString& target, FileSystem& fs, int& trash_error, const std::function<int()>& place) {
+    for (int placing = 1;; ++placing) {
+        const int error = place();
+        if (error != EEXIST || placing == kPlacings)
+            return error;
+        if (!name_state_of(target).exists)
+            continue;  // gone again meanwhile
+        if (const int trashed = fs.move_to_trash(target); trashed != 0) {
+            trash_error = trashed;
+            return EEXIST;
+        }
+    }
+}
+
+MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs) {
     MoveResult result;
     const QString folder = folder_of(target);
     QString temp;
@@ -38,27 +70,121 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
         // stood at the temporary name before (EEXIST).
         if (error != EEXIST)
             (void)fs.remove(temp);
+        if (error == kStillBeingWritten)
+            result.stop = MoveResult::Stop::StillBeingWritten;
         result.status = cannot_move(source, target, error);
         return result;
     }
-    set_aside(target, old_target, fs);
-    if (const int renamed = fs.rename(temp, target); renamed != 0) {
+    const FileState copy = state_of(temp);
+    int trash_error = 0;
+    if (const int placed = place_at(target, fs, trash_error, [&] { return fs.rename(temp, target); }); placed != 0) {
         (void)fs.remove(temp);
-        result.status = cannot_move(source, target, renamed);
+        if (trash_error != 0) {
+            result.stop = MoveResult::Stop::TargetKept;
+            result.status = target_kept(source, target, trash_error);
+        } else {
+            result.status = cannot_move(source, target, placed);
+        }
         return result;
     }
     result.placed = true;
     // The new name must be on the disk before the only other copy goes.
     if (const int synced = fs.sync_folder(folder); synced != 0) {
-        result.status = Status::failure(
-            QStringLiteral("Copied %1 to %2, but cannot make sure it is on the disk: %3. The file is now in both folders.")
-                .arg(source, target, describe_reason(synced)));
+        result.status = copied_but(source, target, QStringLiteral("cannot make sure it is on the disk"), synced);
+        return result;
+    }
+    // A source written to again since its copy began is still being written: the copy, which
+    // lacks what came since, goes again.
+    if (!state_of(source).unchanged_since(before)) {
+        if (state_of(target).same_file_as(copy) && fs.remove(target) == 0) {
+            result.placed = false;
+            result.stop = MoveResult::Stop::StillBeingWritten;
+            result.status = cannot_move(source, target, kStillBeingWritten);
+        } else {
+            result.status = copied_but(source, target, QStringLiteral("%1 was written to meanwhile").arg(source), kStillBeingWritten);
+        }
         return result;
     }
     if (const int removed = fs.remove(source); removed != 0) {
+        result.status = copied_but(source, target, QStringLiteral("cannot delete %1").arg(source), removed);
+        return result;
+    }
+    result.source_removed = true;
+    return result;
+}
+
+// The way from the folder `from` to the path `to`, both absolute with every link resolved.
+QString relative_way(const QString& from, const QString& to) {
+    const QStringList start = from.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList end = to.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    qsizetype common = 0;
+    while (common < start.size() && common < end.size() && start[common] == end[common])
+        ++common;
+    QStringList way;
+    for (qsizetype up = common; up < start.size(); ++up)
+        way << QStringLiteral("..");
+    way << end.mid(common);
+    return way.join(QLatin1Char('/'));
+}
+
+// The text of a link at a new folder that leads where `text`, a link's text in `old_folder`,
+// leads. An absolute text stays as it is. A relative one is taken from the old folder as the
+// system takes it, the folders on its way resolved and its last name kept (a link to a link
+// goes on pointing at that link), and written relative to the new folder again; where a folder
+// on the way is missing, the absolute path from the resolved old folder, which leads the same.
+std::optional<QString> text_from(const QString& text, const QString& old_folder, const QString& new_folder) {
+    if (text.startsWith(QLatin1Char('/')))
+        return text;
+    const std::optional<QString> old_real = real_path_of(old_folder);
+    if (!old_real)
+        return std::nullopt;
+    const QString unresolved = join_path(*old_real, text);
+    const QString last = name_of(unresolved);
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
+        return unresolved;
+    const std::optional<QString> way = real_path_of(unresolved.left(unresolved.size() - last.size()));
+    const std::optional<QString> new_real = real_path_of(new_folder);
+    if (!way || !new_real)
+        return unresolved;
+    return relative_way(*new_real, join_path(*way, last));
+}
+
+// Moves the symbolic link at `source` (leading to the file `file`) as a new link at `target`
+// that leads to the same file, then removes the old one.
+MoveResult move_link(const QString& source, const QString& target, const FileState& file, FileSystem& fs) {
+    MoveResult result;
+    const std::optional<QString> text = link_text_of(source);
+    const std::optional<QString> new_text = text ? text_from(*text, folder_of(source), folder_of(target)) : std::nullopt;
+    if (!new_text) {
         result.status = Status::failure(
-            QStringLiteral("Copied %1 to %2, but cannot delete %1: %3. The file is now in both folders.")
-                .arg(source, target, describe_reason(removed)));
+            QStringLiteral("Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
+        return result;
+    }
+    int trash_error = 0;
+    if (const int made = place_at(target, fs, trash_error, [&] { return fs.make_link(*new_text, target); }); made != 0) {
+        if (trash_error != 0) {
+            result.stop = MoveResult::Stop::TargetKept;
+            result.status = target_kept(source, target, trash_error);
+        } else {
+            result.status = cannot_move(source, target, made);
+        }
+        return result;
+    }
+    // The new link must lead to the very file the old one leads to, or it goes again.
+    if (!state_of(target).same_file_as(file)) {
+        if (link_text_of(target) == new_text)
+            (void)fs.remove(target);
+        result.status = Status::failure(
+            QStringLiteral("Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
+        return result;
+    }
+    result.placed = true;
+    if (const int synced = fs.sync_folder(folder_of(target)); synced != 0) {
+        result.status = copied_but(source, target, QStringLiteral("cannot make sure it is on the disk"), synced);
+        return result;
+    }
+    if (const int removed = fs.remove(source); removed != 0) {
+        result.status = copied_but(source, target, QStringLiteral("cannot delete %1").arg(source), removed);
         return result;
     }
     result.source_removed = true;
@@ -84,7 +210,14 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         result.status = Status::failure(QStringLiteral("Cannot move a file: no file name was given."));
         return result;
     }
+    const FileState name = name_state_of(source);
     const FileState from = state_of(source);
+    if (name.is_link && !from.exists) {
+        const QString text = link_text_of(source).value_or(QString());
+        result.status = Status::failure(
+            QStringLiteral("Cannot move %1: it is a link to %2, which does not exist.").arg(source, text));
+        return result;
+    }
     if (!from.exists) {
         result.status = Status::failure(describe_errno(QStringLiteral("move"), source, ENOENT));
         return result;
@@ -111,20 +244,37 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
             QStringLiteral("Cannot move %1 to %2: %2 is not a regular file.").arg(source, target));
         return result;
     }
+    if (name.is_link) {
+        const FileState target_name = name_state_of(target);
+        if (target_name.same_file_as(name)) {
+            result.placed = true;  // the link onto itself: nothing to move
+            return result;
+        }
+        if (to.same_file_as(from) && !target_name.is_link) {
+            result.status = Status::failure(
+                QStringLiteral("Cannot move %1 to %2: it is a link to that very file.").arg(source, target));
+            return result;
+        }
+        return move_link(source, target, from, fs);
+    }
     if (to.same_file_as(from)) {
         result.placed = true;  // the same file under two names: nothing to move
         return result;
     }
 
-    // On one disk the rename does it all; across disks it fails at once, so the replaced file
-    // is set aside only when the rename is to be tried.
-    const bool one_disk = from.device == folder.device;
-    if (one_disk)
-        set_aside(target, to, fs);
-    const int renamed = one_disk ? fs.rename(source, target) : EXDEV;
+    // On one disk the rename does it all; across disks it would fail at once.
+    int trash_error = 0;
+    const int renamed = from.device == folder.device
+                            ? place_at(target, fs, trash_error, [&] { return fs.rename(source, target); })
+                            : EXDEV;
     if (renamed == 0) {
         result.placed = true;
         result.source_removed = true;
+        return result;
+    }
+    if (trash_error != 0) {
+        result.stop = MoveResult::Stop::TargetKept;
+        result.status = target_kept(source, target, trash_error);
         return result;
     }
     if (!worth_copying(renamed)) {
@@ -132,7 +282,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
                                           : cannot_move(source, target, renamed);
         return result;
     }
-    return copy_across(source, target, one_disk ? state_of(target) : to, fs);
+    return copy_across(source, target, from, fs);
 }
 
 DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
@@ -153,11 +303,11 @@ DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
     const int trashed = fs.move_to_trash(path);
     if (trashed == 0)
         return result;
-    if (trashed != ENOTSUP) {
+    // A file on a read-only disk cannot go for good either: no question to ask.
+    if (trashed == EROFS)
+        result.status = Status::failure(describe_errno(QStringLiteral("delete"), path, EROFS));
+    else
         result.trash_refused = trashed;
-        return result;
-    }
-    result.status = delete_addon_file_for_good(path, fs);
     return result;
 }
 

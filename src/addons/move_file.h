@@ -9,21 +9,40 @@ namespace kitvane {
 
 // What a move did.
 struct MoveResult {
+    // Why a move stopped with every file kept as it was, where the window may want to say more
+    // than the message.
+    enum class Stop {
+        None,
+        StillBeingWritten,  // the source changed while it was copied: it is kept, no copy is left
+        TargetKept,         // the trash would not take the file of that name at the target: both kept
+    };
+
     Status status = Status::success();
     bool placed = false;          // the file's contents are at the target
     bool source_removed = false;  // the file is no longer at the source
+    Stop stop = Stop::None;
 };
 
-// Moves the file at `source` to `target`, replacing a file already there; the replaced file
-// goes into the user's trash first where the trash takes it.
+// Moves the file at `source` to `target`, replacing a file already there: the replaced file goes
+// into the user's trash first, and where the trash does not take it the move stops and keeps
+// both files (Stop::TargetKept). Nothing is ever replaced in place: the file is put at its new
+// name by a rename that replaces nothing, so a file that appears at that name during the move
+// (another program putting it there) is taken as one that stood there before, and goes into the
+// trash first too.
 //
 // On one file system this is a rename: atomic and instant whatever the size. Across file
 // systems (or where the source's folder may not be changed) the file is copied to a temporary
 // hidden name in the target's folder (temporary_files.h), renamed into place, the target's
-// folder synced, and only then is the source deleted. At every point of failure each file's
-// contents are whole in at least one of the two places (or, for a replaced file, in the trash):
-// a failed copy or rename leaves the source and any old target untouched; a failed delete of
-// the source leaves the file in both places.
+// folder synced, and only then is the source deleted. A source that changes while it is copied
+// is still being written by another program: its copy is removed, the source kept whole
+// (Stop::StillBeingWritten). At every point of failure each file's contents are whole in at
+// least one of the two places (or, for a replaced file, in the trash): a failed copy or rename
+// leaves the source and any old target untouched; a failed delete of the source leaves the file
+// in both places.
+//
+// A symbolic link is moved as a link that leads to the same file from its new folder: a new
+// link is made there (a relative one pointing the way from the new folder) and the old one
+// removed. A link that leads nowhere, or onto the file it points at, is not moved.
 //
 // Only a regular file (or a link to one) is moved, and only over one: fails at once, with the
 // file named and the reason in plain words, when the source is missing or is a folder, a pipe,
@@ -40,10 +59,10 @@ struct DeleteResult {
     explicit operator bool() const { return ok(); }
 };
 
-// Deletes an add-on file into the user's trash. Where this system has no trash, the file is
-// deleted for good; where the trash refuses this file (another disk, no permission, a name
-// too long), nothing is done and trash_refused says why, for the caller to ask whether to
-// delete it for good.
+// Deletes an add-on file into the user's trash. Where the trash refuses this file (another
+// disk, no permission, a name too long, no trash for this user at all: ENOTSUP), nothing is done
+// and trash_refused says why, for the caller to ask whether to delete it for good. A file on a
+// read-only disk, which could not be deleted for good either, fails at once.
 DeleteResult delete_addon_file(const QString& path, FileSystem& fs);
 
 // Deletes an add-on file for good, without the trash.

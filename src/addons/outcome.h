@@ -14,7 +14,6 @@ struct [[nodiscard]] Outcome {
         NoFolder,           // a list the operation works on has no folder set yet
         TrashRefused,       // Delete: the trash would not take the add-on `name` (`reason`); it is kept
         NoApplicationPath,  // Launch: the application path is empty or blank
-        NoProgramNamed,     // Launch: the application path names no program
         Failed,             // a file step or the program start failed: see status
     };
 

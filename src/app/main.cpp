@@ -1,5 +1,6 @@
 #include "addons/workspace.h"
 #include "app/command_line.h"
+#include "app/single_instance.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     kitvane::name_application();
@@ -30,9 +33,25 @@ int main(int argc, char* argv[]) {
     font.setPointSize(8);
     QApplication::setFont(font);
 
+    // One copy of the program on the same program files: a second start hands its command line
+    // to the running one, which comes to the front, and ends here.
+    const kitvane::ProgramPlace place = kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names());
+    kitvane::SingleInstance instance(place.folder.path());
+    switch (instance.start(QCoreApplication::arguments())) {
+    case kitvane::SingleInstance::Role::Second:
+        return 0;
+    case kitvane::SingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "kitvane: Kitvane already runs on the program files in %s, but does not answer.\n",
+                     qPrintable(place.folder.path()));
+        return 1;
+    case kitvane::SingleInstance::Role::First:
+    case kitvane::SingleInstance::Role::Alone:
+        break;
+    }
+
     kitvane::SystemClock clock;
     kitvane::SystemFileSystem fs;
-    kitvane::ProgramFiles files(kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names()), clock);
+    kitvane::ProgramFiles files(place, clock);
     kitvane::Settings settings;
     kitvane::QtDialogs dialogs;
     kitvane::ProcessStarter starter;
@@ -42,6 +61,25 @@ int main(int argc, char* argv[]) {
     // Every other window takes the main window's icon, read once.
     QApplication::setWindowIcon(window.windowIcon());
     dialogs.set_parent(&window);
+    QObject::connect(&instance, &kitvane::SingleInstance::activation_requested, &window, [&window] {
+        if (!window.isVisible()) {
+            // Still starting: the window in front is the one to bring forward (the welcome window).
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->raise();
+                modal->activateWindow();
+            }
+            return;
+        }
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+        // A box or window the user has open over it stays in front of it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &window) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
     window.show_start_up(workspace.start_up());
     window.show();
     const int exit_code = QApplication::exec();

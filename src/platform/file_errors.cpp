@@ -37,6 +37,10 @@ QString describe_reason(int error_number) {
         return QStringLiteral("the name is too long");
     case EXDEV:
         return QStringLiteral("it lies on another disk");
+    case EEXIST:
+        return QStringLiteral("a file of that name is already there");
+    case kStillBeingWritten:
+        return QStringLiteral("it is still being written; try again once it is complete");
     default:
         return QString::fromLocal8Bit(std::strerror(error_number));
     }

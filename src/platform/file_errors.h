@@ -5,6 +5,10 @@
 
 namespace kitvane {
 
+// Not an error number of the system: a file changed while it was being copied, because another
+// program is still writing it. describe_reason() words it like the others.
+inline constexpr int kStillBeingWritten = -1;
+
 // A failed file operation in plain words, naming the file: "File not found: /x/y.ADF".
 // Qt's own text can be as thin as "Unknown error" (a failed commit on a full disk), so the
 // system's errno is preferred where it says more.

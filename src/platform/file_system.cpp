@@ -8,6 +8,9 @@
 #include <QDir>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +43,8 @@ private:
     int fd_;
 };
 
-int copy_contents(int from, int to) {
+// Copies until the end of `from`; `copied` counts the bytes.
+int copy_contents(int from, int to, qint64& copied, const CopyProgress& progress) {
     std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
     for (;;) {
         const ssize_t got = ::read(from, buffer.get(), kCopyChunk);
@@ -53,36 +57,92 @@ int copy_contents(int from, int to) {
             return 0;
         if (const int error = write_all(to, QByteArrayView(buffer.get(), got)); error != 0)
             return error;
+        copied += got;
+        if (progress)
+            progress(copied);
     }
+}
+
+qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+FileState state_from(const struct stat& info) {
+    FileState state;
+    state.exists = true;
+    state.is_dir = S_ISDIR(info.st_mode);
+    state.is_regular = S_ISREG(info.st_mode);
+    state.is_link = S_ISLNK(info.st_mode);
+    state.device = quint64(info.st_dev);
+    state.inode = quint64(info.st_ino);
+    state.size = qint64(info.st_size);
+    state.modified_ns = nanoseconds(info.st_mtim);
+    state.changed_ns = nanoseconds(info.st_ctim);
+    return state;
+}
+
+// A rename that never replaces a file: RENAME_NOREPLACE, or where the file system does not
+// know it, a second name made with link() and the first removed; where the file system has no
+// second names either, a rename made only while nothing stands at the new name.
+int rename_without_replacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(to.constData());  // the second name of the file just made: the file stays at from
+        return error;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+        return errno;
+    struct stat there {};
+    if (::lstat(to.constData(), &there) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
 
 int SystemFileSystem::rename(const QString& from, const QString& to) {
-    if (::rename(path_bytes(from).constData(), path_bytes(to).constData()) == 0)
-        return 0;
-    return errno;
+    return rename_without_replacing(path_bytes(from), path_bytes(to));
 }
 
-int SystemFileSystem::copy(const QString& from, const QString& to) {
+int SystemFileSystem::copy(const QString& from, const QString& to) { return copy_file(from, to); }
+
+int copy_file(const QString& from, const QString& to, const CopyProgress& progress) {
+    const QByteArray source = path_bytes(from);
     const QByteArray target = path_bytes(to);
     // Never blocks: a pipe opens at once here and is turned away below.
-    Descriptor in(::open(path_bytes(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor in(::open(source.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!in.valid())
         return errno;
-    struct stat info {};
-    if (::fstat(in.get(), &info) != 0)
+    struct stat before {};
+    if (::fstat(in.get(), &before) != 0)
         return errno;
-    if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    if (!S_ISREG(before.st_mode))
+        return S_ISDIR(before.st_mode) ? EISDIR : EINVAL;
+    Descriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, before.st_mode & 07777));
     if (!out.valid())
         return errno;
-    int error = copy_contents(in.get(), out.get());
+    qint64 copied = 0;
+    int error = copy_contents(in.get(), out.get(), copied, progress);
     if (error == 0 && ::fsync(out.get()) != 0)
         error = errno;
     if (const int closed = out.close(); error == 0)
         error = closed;
+    if (error == 0) {
+        // The file copied must be the file as it was when its copy began, whole, and still the
+        // one its name names: else another program is still at work on it.
+        struct stat after {};
+        struct stat named {};
+        if (::fstat(in.get(), &after) != 0 || ::stat(source.constData(), &named) != 0 ||
+            !state_from(after).unchanged_since(state_from(before)) || !state_from(named).unchanged_since(state_from(before)) ||
+            copied != qint64(before.st_size))
+            error = kStillBeingWritten;
+    }
     if (error != 0)
         ::unlink(target.constData());
     return error;
@@ -105,13 +165,59 @@ int SystemFileSystem::sync_folder(const QString& folder) {
     return dir.close();
 }
 
+int SystemFileSystem::make_link(const QString& link_text, const QString& at) {
+    if (::symlink(path_bytes(link_text).constData(), path_bytes(at).constData()) == 0)
+        return 0;
+    return errno;
+}
+
+// Nothing there, and why.
+FileState missing(int error) {
+    FileState state;
+    state.error = error;
+    return state;
+}
+
 FileState state_of(const QString& path) {
     if (longer_than_any_path(path))
-        return {};
+        return missing(ENAMETOOLONG);
     struct stat info {};
     if (::stat(path_bytes(path).constData(), &info) != 0)
-        return {};
-    return {true, S_ISDIR(info.st_mode), S_ISREG(info.st_mode), quint64(info.st_dev), quint64(info.st_ino)};
+        return missing(errno);
+    FileState state = state_from(info);
+    state.is_link = false;
+    return state;
+}
+
+FileState name_state_of(const QString& path) {
+    if (longer_than_any_path(path))
+        return missing(ENAMETOOLONG);
+    struct stat info {};
+    if (::lstat(path_bytes(path).constData(), &info) != 0)
+        return missing(errno);
+    return state_from(info);
+}
+
+std::optional<QString> link_text_of(const QString& path) {
+    if (longer_than_any_path(path))
+        return std::nullopt;
+    QByteArray text(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(path_bytes(path).constData(), text.data(), std::size_t(text.size()));
+    if (length < 0 || length >= text.size())
+        return std::nullopt;
+    text.truncate(length);
+    return path_text(text);
+}
+
+std::optional<QString> real_path_of(const QString& path) {
+    if (path.isEmpty() || longer_than_any_path(path))
+        return std::nullopt;
+    char* real = ::realpath(path_bytes(path).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    QString result = path_text(QByteArray(real));
+    std::free(real);
+    return result;
 }
 
 bool is_trash_place(const QString& path_in_trash) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/file_errors.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace kitvane {
 
@@ -12,13 +17,15 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Renames within one file system, atomically replacing an existing file at `to`.
-    // EXDEV when the two lie on different file systems.
+    // Renames within one file system, never replacing anything: EEXIST when a name stands at `to`
+    // already (a file that appeared there a moment ago too). EXDEV when the two lie on different
+    // file systems.
     virtual int rename(const QString& from, const QString& to) = 0;
     // Copies the contents of the regular file `from` into a new file `to` (which must not exist
-    // yet) and flushes it to the disk. On failure nothing is left at `to`.
+    // yet) and flushes it to the disk. kStillBeingWritten when the source changed while it was
+    // copied (file_errors.h). On failure nothing is left at `to`.
     virtual int copy(const QString& from, const QString& to) = 0;
-    // Deletes one file.
+    // Deletes one file (a link itself, not what it points at).
     virtual int remove(const QString& path) = 0;
     // Moves one file into the user's trash. ENOTSUP when this system has no trash; any other
     // error when the trash refused this file (ENAMETOOLONG for a name it cannot hold, EXDEV
@@ -26,6 +33,8 @@ public:
     virtual int move_to_trash(const QString& path) = 0;
     // Waits until the names in a folder (a rename into it) have reached the disk.
     virtual int sync_folder(const QString& folder) = 0;
+    // Makes a symbolic link at `at` that holds `link_text`; EEXIST when a name stands there.
+    virtual int make_link(const QString& link_text, const QString& at) = 0;
 };
 
 class SystemFileSystem : public FileSystem {
@@ -35,22 +44,52 @@ public:
     int remove(const QString& path) override;
     int move_to_trash(const QString& path) override;
     int sync_folder(const QString& folder) override;
+    int make_link(const QString& link_text, const QString& at) override;
 };
+
+// Called after each piece of a copy reached its new file, with the bytes copied so far.
+using CopyProgress = std::function<void(qint64 copied)>;
+
+// The copy of SystemFileSystem::copy. The source is opened once and read through that one
+// descriptor; once the copy is on the disk, the source must still be the file that was opened,
+// with the size, modification and change times it had then, and every byte of it copied.
+// Where anything changed (another program is still writing the file, or put another file in
+// its place), the copy is removed and kStillBeingWritten returned.
+int copy_file(const QString& from, const QString& to, const CopyProgress& progress = {});
 
 // What a path names: whether anything is there, whether that is a folder, and which file it is.
 struct FileState {
     bool exists = false;
     bool is_dir = false;
     bool is_regular = false;  // a regular file, or a link to one: not a folder, pipe, device or socket
+    bool is_link = false;     // a symbolic link (only name_state_of tells)
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified_ns = 0;  // modification time, in nanoseconds
+    qint64 changed_ns = 0;   // change time of the file's data or attributes, in nanoseconds
+    int error = 0;           // where nothing is there: why not (ENOENT, EACCES, ENOTDIR, ...)
 
     // Whether both name one and the same existing file (two names of one file, say).
     bool same_file_as(const FileState& other) const {
         return exists && other.exists && device == other.device && inode == other.inode;
     }
+    // Whether this is the same file as `before`, with nothing written to it or changed since.
+    bool unchanged_since(const FileState& before) const {
+        return same_file_as(before) && size == before.size && modified_ns == before.modified_ns &&
+               changed_ns == before.changed_ns;
+    }
 };
+// What the path leads to, links followed.
 FileState state_of(const QString& path);
+// What stands at the name itself: a symbolic link is a link (is_link), whether or not it leads
+// anywhere.
+FileState name_state_of(const QString& path);
+
+// The text a symbolic link holds, or nothing when path is no link.
+std::optional<QString> link_text_of(const QString& path);
+// The absolute path with every link, "." and ".." resolved, or nothing when it leads nowhere.
+std::optional<QString> real_path_of(const QString& path);
 
 // Whether a place in the trash is really inside a trash folder:
 // an absolute path ".../Trash/files/<name>", ".../.Trash/<uid>/files/<name>" or

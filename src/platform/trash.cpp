@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,17 +46,64 @@ QByteArray real_folder(const QByteArray& folder) {
     return result;
 }
 
-// The user's data folder, where the home trash lies; nothing where it is missing (Qt would then
-// name the working folder).
-QByteArray home_data_folder() {
+// The user's data folder, where the home trash lies ($XDG_DATA_HOME, else ~/.local/share):
+// the folder, whether it is there yet, and the disk it is (or will be) on. Nothing where this
+// user has no data folder: no absolute place for it, or it is missing and so is the user's home,
+// which is then nowhere to make it (Qt would name the working folder, or the root).
+struct DataFolder {
+    QByteArray path;
+    bool exists = false;
+    dev_t device = 0;
+};
+
+bool is_folder(const QByteArray& path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<DataFolder> home_data_folder() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        return {};
+        return std::nullopt;
+    DataFolder folder{path_bytes(data), false, 0};
     struct stat info {};
-    const QByteArray bytes = path_bytes(data);
-    if (::stat(bytes.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return {};
-    return bytes;
+    if (::stat(folder.path.constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            return std::nullopt;
+        folder.exists = true;
+        folder.device = info.st_dev;
+        return folder;
+    }
+    if (errno != ENOENT)
+        return std::nullopt;
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty() || !home.startsWith('/') || !is_folder(home))
+        return std::nullopt;
+    // Missing: it will be made on the disk of the nearest folder above it that is there.
+    for (QByteArray above = folder_part(folder.path);; above = folder_part(above)) {
+        if (::stat(above.constData(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode))
+                return std::nullopt;
+            folder.device = info.st_dev;
+            return folder;
+        }
+        if (errno != ENOENT || above == "/")
+            return std::nullopt;
+    }
+}
+
+// Makes the data folder and each missing folder above it, mode 0700, as the base directory
+// specification asks of a program that writes there first.
+int make_data_folder(const QByteArray& path) {
+    if (is_folder(path))
+        return 0;
+    if (path != "/") {
+        if (const int error = make_data_folder(folder_part(path)); error != 0)
+            return error;
+    }
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return is_folder(path) ? 0 : ENOTDIR;
 }
 
 // Makes a folder of the trash (mode 0700) unless it is there; 0 when a real folder, not a link,
@@ -151,8 +199,8 @@ int move_into_trash(const QByteArray& path) {
     if (S_ISDIR(file.st_mode))
         return EISDIR;
 
-    const QByteArray data = home_data_folder();
-    if (data.isEmpty())
+    const std::optional<DataFolder> data = home_data_folder();
+    if (!data)
         return ENOTSUP;
     const QByteArray folder = real_folder(folder_part(path));
     if (folder.isEmpty())
@@ -160,13 +208,13 @@ int move_into_trash(const QByteArray& path) {
     const QByteArray name = name_part(path);
     const QByteArray absolute = joined(folder, name);
 
-    struct stat home {};
-    if (::stat(data.constData(), &home) != 0)
-        return ENOTSUP;
     TrashPlace place;
-    if (home.st_dev == file.st_dev) {
-        place.trash = data + "/Trash";
-        place.error = make_trash(place.trash);
+    if (data->device == file.st_dev) {
+        // The home trash, made with the data folder where a fresh account has neither yet.
+        place.trash = data->path + "/Trash";
+        place.error = data->exists ? 0 : make_data_folder(data->path);
+        if (place.error == 0)
+            place.error = make_trash(place.trash);
     } else {
         place = disk_trash(top_of_disk(folder, file.st_dev));
     }

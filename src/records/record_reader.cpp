@@ -77,12 +77,12 @@ std::optional<RecordValue> parse_number(const QByteArray& b) {
 
 }  // namespace
 
-RecordValue classify_bare_field(const QByteArray& bytes) {
+RecordValue classify_bare_field(const QByteArray& bytes, TextBytes form) {
     if (auto date = parse_date(bytes))
         return RecordValue::date(*date);
     if (auto number = parse_number(bytes))
         return *number;
-    return RecordValue::text(decode_text(bytes));
+    return RecordValue::text(decode_text(bytes, form));
 }
 
 RecordReader::~RecordReader() { close(); }
@@ -212,7 +212,7 @@ RecordValue RecordReader::read_quoted() {
         const qsizetype quote = buffer_.indexOf('"', start);
         const bool closed_there = quote >= 0 && (quote + 1 < buffer_.size() ? buffer_.at(quote + 1) != '"' : device_->atEnd());
         if (closed_there) {
-            QString text = decode_text(QByteArrayView(buffer_).sliced(start, quote - start));
+            QString text = decode_text(QByteArrayView(buffer_).sliced(start, quote - start), form_);
             pos_ = quote + 1;
             skip_past_delimiter();
             return RecordValue::text(std::move(text));
@@ -231,7 +231,7 @@ RecordValue RecordReader::read_quoted() {
         skip_past_delimiter();
         break;
     }
-    return RecordValue::text(decode_text(bytes));
+    return RecordValue::text(decode_text(bytes, form_));
 }
 
 RecordValue RecordReader::read_bare() {
@@ -241,7 +241,7 @@ RecordValue RecordReader::read_bare() {
         skip_line_end(c);
     while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\t'))
         bytes.chop(1);
-    return classify_bare_field(bytes);
+    return classify_bare_field(bytes, form_);
 }
 
 std::optional<RecordValue> RecordReader::read_value() {

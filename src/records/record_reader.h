@@ -2,6 +2,7 @@
 
 #include "platform/status.h"
 #include "records/record_value.h"
+#include "records/text_codec.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -26,6 +27,8 @@ public:
     Status open(const QString& path);
     // Reads from bytes in memory instead of a file.
     void open_bytes(QByteArray bytes);
+    // Texts are read in the given form (text_codec.h); the code page unless told.
+    void set_text_bytes(TextBytes form) { form_ = form; }
     // Closing a reader that is not open does nothing.
     void close();
     bool is_open() const { return device_ != nullptr; }
@@ -61,6 +64,7 @@ private:
     QByteArray buffer_;
     qsizetype pos_ = 0;
     QString read_error_;
+    TextBytes form_ = TextBytes::CodePage;
 };
 
 // Opens the file at `path`, reads its first n values and closes it again: the values, or nothing
@@ -83,6 +87,6 @@ RecordFileRead read_record_file_checked(const QString& path, int n);
 
 // Parses the collected characters of an unquoted field: #yyyy-mm-dd# gives a Date, a decimal
 // number gives a number, anything else a Text.
-RecordValue classify_bare_field(const QByteArray& bytes);
+RecordValue classify_bare_field(const QByteArray& bytes, TextBytes form = TextBytes::CodePage);
 
 }  // namespace kitvane

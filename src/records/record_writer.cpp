@@ -23,9 +23,15 @@ constexpr qsizetype kTextPiece = 64 * 1024;
 // Bytes gathered before a write to the file.
 constexpr qsizetype kWriteBuffer = 1 << 20;
 
-bool take_text(const QString& text, const RecordWriter::Take& take) {
+bool take_text(const QString& text, const RecordWriter::Take& take, TextBytes form) {
     if (!take("\""))
         return false;
+    if (form == TextBytes::Exact) {
+        // A file name: short, and its bytes as they are.
+        QByteArray bytes = path_bytes(text);
+        bytes.replace('"', "\"\"");
+        return take(bytes) && take("\"");
+    }
     // One encoder for the whole Text, so that a pair of surrogates split between two pieces
     // is encoded as the one character it is.
     QStringEncoder encoder = text_encoder();
@@ -42,12 +48,12 @@ bool take_text(const QString& text, const RecordWriter::Take& take) {
     return take("\"");
 }
 
-bool take_field(const RecordValue& value, const RecordWriter::Take& take) {
+bool take_field(const RecordValue& value, const RecordWriter::Take& take, TextBytes form) {
     switch (value.kind()) {
     case RecordValue::Kind::Empty:
         return true;
     case RecordValue::Kind::Text:
-        return take_text(*value.text_value(), take);
+        return take_text(*value.text_value(), take, form);
     case RecordValue::Kind::Number:
         return take(encode_text(value.as_text()));
     case RecordValue::Kind::Date:
@@ -60,28 +66,31 @@ bool take_field(const RecordValue& value, const RecordWriter::Take& take) {
 
 RecordWriter::~RecordWriter() { discard(); }
 
-bool RecordWriter::encode(std::span<const RecordValue> values, const Take& take) {
+bool RecordWriter::encode(std::span<const RecordValue> values, const Take& take, TextBytes form) {
     bool first = true;
     for (const RecordValue& value : values) {
         if (!first && !take(","))
             return false;
         first = false;
-        if (!take_field(value, take))
+        if (!take_field(value, take, form))
             return false;
     }
     return take("\r\n");
 }
 
-QByteArray RecordWriter::encode(std::span<const RecordValue> values) {
+QByteArray RecordWriter::encode(std::span<const RecordValue> values, TextBytes form) {
     QByteArray out;
-    (void)encode(values, [&out](QByteArrayView piece) {
-        out += piece;
-        return true;
-    });
+    (void)encode(
+        values,
+        [&out](QByteArrayView piece) {
+            out += piece;
+            return true;
+        },
+        form);
     return out;
 }
 
-Status RecordWriter::open(const QString& path) {
+Status RecordWriter::open(const QString& path, TextBytes form) {
     discard();
     if (path.isEmpty())
         return Status::failure(QStringLiteral("Cannot create a file: no file name was given."));
@@ -103,6 +112,7 @@ Status RecordWriter::open(const QString& path) {
     file_ = std::move(file);
     path_ = path;
     failure_.clear();
+    form_ = form;
     detail::record_file_opened();
     return Status::success();
 }
@@ -120,10 +130,13 @@ Status RecordWriter::write(std::span<const RecordValue> values) {
         buffer.clear();
         return error == 0;
     };
-    const bool taken = encode(values, [&](QByteArrayView piece) {
-        buffer += piece;
-        return buffer.size() < kWriteBuffer || flush();
-    });
+    const bool taken = encode(
+        values,
+        [&](QByteArrayView piece) {
+            buffer += piece;
+            return buffer.size() < kWriteBuffer || flush();
+        },
+        form_);
     if (!taken || !flush()) {
         failure_ = describe_errno(QStringLiteral("write"), path_, error);
         return Status::failure(failure_);

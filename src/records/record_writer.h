@@ -3,6 +3,7 @@
 #include "platform/replacement_file.h"
 #include "platform/status.h"
 #include "records/record_value.h"
+#include "records/text_codec.h"
 
 
 #include <functional>
@@ -29,7 +30,8 @@ public:
     // Starts a new file at path, replacing any file there once closed. Fails when the file
     // cannot be created there (missing folder, no rights, empty path) or when something other
     // than a regular file stands at path (a pipe or a device is never written through).
-    Status open(const QString& path);
+    // Texts are written in the given form (text_codec.h).
+    Status open(const QString& path, TextBytes form = TextBytes::CodePage);
     Status write(std::span<const RecordValue> values);
     Status write(std::initializer_list<RecordValue> values) { return write(std::span(values.begin(), values.size())); }
     // Puts the new file in place. Closing a writer that is not open does nothing.
@@ -37,12 +39,12 @@ public:
     bool is_open() const { return file_ != nullptr; }
 
     // The bytes of one record, line end included.
-    static QByteArray encode(std::span<const RecordValue> values);
+    static QByteArray encode(std::span<const RecordValue> values, TextBytes form = TextBytes::CodePage);
     // The same bytes handed to `take` piece by piece, in order, so that a huge Text is never
     // whole in memory a second time; stops at the first piece that take refuses. Returns whether
     // every piece was taken.
     using Take = std::function<bool(QByteArrayView piece)>;
-    static bool encode(std::span<const RecordValue> values, const Take& take);
+    static bool encode(std::span<const RecordValue> values, const Take& take, TextBytes form = TextBytes::CodePage);
 
 private:
     void discard();
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<ReplacementFile> file_;
     QString path_;
     QString failure_;
+    TextBytes form_ = TextBytes::CodePage;
 };
 
 // Writes one file of the given records and closes it.

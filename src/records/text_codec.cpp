@@ -1,5 +1,7 @@
 #include "records/text_codec.h"
 
+#include "platform/path_bytes.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -54,6 +56,14 @@ QString decode_windows_1252(QByteArrayView bytes) {
         *out++ = (byte >= 0x80 && byte <= 0x9F) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
     }
     return text;
+}
+
+QByteArray encode_text(const QString& text, TextBytes form) {
+    return form == TextBytes::Exact ? path_bytes(text) : encode_text(text);
+}
+
+QString decode_text(QByteArrayView bytes, TextBytes form) {
+    return form == TextBytes::Exact ? path_text(bytes.toByteArray()) : decode_text(bytes);
 }
 
 }  // namespace kitvane

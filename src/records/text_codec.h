@@ -18,4 +18,14 @@ QString decode_text(QByteArrayView bytes);
 // Windows-1252 alone, for tests and for files known to come from Windows.
 QString decode_windows_1252(QByteArrayView bytes);
 
+// How the Texts of a record file are held on the disk.
+enum class TextBytes {
+    CodePage,  // in the system's code page, as above: the settings, notes and paths the user types
+    Exact,     // the exact bytes of file names (path_bytes.h): a name that is not valid UTF-8 keeps
+               // every byte and reads back as the same name, never as its U+FFFD look-alike. A
+               // name that is valid UTF-8 has the same bytes either way.
+};
+QByteArray encode_text(const QString& text, TextBytes form);
+QString decode_text(QByteArrayView bytes, TextBytes form);
+
 }  // namespace kitvane

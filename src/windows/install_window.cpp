@@ -95,7 +95,9 @@ void InstallWindow::install_addon() {
         return;
     const InstallResult result = workspace_.install(file, destination_box_->text());
     if (!result.status) {
-        show_results({kInstallError});
+        // A file still being written, or a name at the destination the trash would not take,
+        // is kept where it is, and the list says why; any other failure gets the usual text.
+        show_results({result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()});
         return;
     }
     show_results({QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,

@@ -437,10 +437,6 @@ void MainWindow::report(const Outcome& outcome, Side side) {
     case Outcome::Kind::NoApplicationPath:
         dialogs_.error(this, QStringLiteral("Cannot start the game: no application path is set (Setup)."));
         return;
-    case Outcome::Kind::NoProgramNamed:
-        dialogs_.error(this, QStringLiteral("Cannot start the game: the application path %1 names no program.")
-                           .arg(settings_.application_path()));
-        return;
     case Outcome::Kind::Failed:
         dialogs_.error(this, outcome.status.message());
         return;

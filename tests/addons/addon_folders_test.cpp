@@ -91,9 +91,13 @@ TEST_F(AddonFoldersTest, ActivateReplacesTheActiveFileOfThatNameAndRemovesTheDis
     EXPECT_FALSE(QFile::exists(disabled_folder + "/map.pak"));
     EXPECT_EQ(disabled.names(), QStringList({"other.pak"}));
     EXPECT_EQ(active.names(), QStringList({"map.pak"}));
-    // The replaced file is offered to the trash first (this fake system has none).
-    EXPECT_EQ(fs.calls, QStringList({"trash " + active_folder + "/map.pak",
+    // The rename replaces nothing: it finds the old file there, which goes into the trash before
+    // the rename is made again.
+    EXPECT_EQ(fs.calls, QStringList({"rename " + disabled_folder + "/map.pak " + active_folder + "/map.pak",
+                                     "trash " + active_folder + "/map.pak",
                                      "rename " + disabled_folder + "/map.pak " + active_folder + "/map.pak"}));
+    ASSERT_EQ(fs.trashed.size(), 1);
+    EXPECT_EQ(TempFolder::read_file(fs.trashed[0]), "old");
 }
 
 TEST_F(AddonFoldersTest, UnactivateMovesTheActiveAddOnBack) {
@@ -265,67 +269,17 @@ TEST_F(AddonFoldersTest, ShowTypeFoldersSetsBothListsAndKeepsAListWhoseFolderIsM
     EXPECT_TRUE(errors.isEmpty());
 }
 
-struct LaunchCase {
-    std::string name;
-    QString application_path;  // "<temp>" stands for the test's folder
-    bool make_file;            // make the file <temp>/My Game/game.sh
-    Status start_answer;
-    std::optional<QString> program;  // what is started, if anything
-    QStringList arguments;
-    Outcome::Kind outcome;
-    QString error;  // the failure of the start, if any
-};
-
-class LaunchTest : public AddonFoldersTest, public ::testing::WithParamInterface<LaunchCase> {};
-
-TEST_P(LaunchTest, StartsTheGameWithoutAShellOrReports) {
-    const LaunchCase& c = GetParam();
-    const auto fill = [&](QString text) { return text.replace("<temp>", dir.path()); };
-    if (c.make_file)
-        TempFolder::write_file(dir.make_folder("My Game") + "/game.sh", "#!/bin/sh\n");
-    settings.set(SettingsField::ApplicationPath, fill(c.application_path));
-    starter.answer = c.start_answer;
-
-    report(launch_game(settings.application_path(), starter));
-
-    if (c.program) {
-        ASSERT_EQ(starter.started.size(), 1);
-        EXPECT_EQ(starter.started[0].program, fill(*c.program));
-        EXPECT_EQ(starter.started[0].arguments, c.arguments);
-        EXPECT_EQ(starter.started[0].style, WindowStyle::Minimized);
-    } else {
-        EXPECT_TRUE(starter.started.isEmpty());
-    }
-    EXPECT_EQ(outcomes, QList<Outcome::Kind>({c.outcome}));
-    if (c.error.isEmpty())
-        EXPECT_TRUE(errors.isEmpty());
-    else
-        EXPECT_EQ(errors, QList<QString>({fill(c.error)}));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LaunchTest,
-    ::testing::Values(
-        LaunchCase{"Empty", "", false, Status::success(), std::nullopt, {}, Outcome::Kind::NoApplicationPath, ""},
-        LaunchCase{"Blank", "   ", false, Status::success(), std::nullopt, {}, Outcome::Kind::NoApplicationPath, ""},
-        LaunchCase{"ExistingFileWithSpaces", "<temp>/My Game/game.sh", true, Status::success(), "<temp>/My Game/game.sh", {},
-                   Outcome::Kind::Done, ""},
-        LaunchCase{"CommandLineWithQuotes", "\"<temp>/My Game/game.sh\" -fast \"two words\"", true, Status::success(),
-                   "<temp>/My Game/game.sh", {"-fast", "two words"}, Outcome::Kind::Done, ""},
-        LaunchCase{"CommandLineWithoutQuotes", "game -w; rm x", false, Status::success(), "game", {"-w;", "rm", "x"},
-                   Outcome::Kind::Done, ""},
-        LaunchCase{"StartFails", "<temp>/nothing.exe", false, Status::failure("The program could not start."),
-                   "<temp>/nothing.exe", {}, Outcome::Kind::Failed, "The program could not start."}),
-    test::CaseName());
-
+// Launch starts the application path of the settings (launch_game_test.cpp has the paths).
 TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderRunsByItsFullName) {
-    TempFolder::write_file(dir.file("game"), "#!/bin/sh\n");
+    TempFolder::write_file(dir.file("start game"), "#!/bin/sh\n");
     const test::ScopedWorkingFolder cwd(dir.path());
-    settings.set(SettingsField::ApplicationPath, "game");
+    settings.set(SettingsField::ApplicationPath, "start game");
     report(launch_game(settings.application_path(), starter));
     ASSERT_EQ(starter.started.size(), 1);
-    EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("game"));
+    EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("start game"));
     EXPECT_TRUE(starter.started[0].arguments.isEmpty());
+    EXPECT_EQ(starter.started[0].style, WindowStyle::Minimized);
+    EXPECT_EQ(outcomes, QList<Outcome::Kind>({Outcome::Kind::Done}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "addons/install.h"
 #include "support/faulty_file_system.h"
+#include "support/scoped_env.h"
 
 #include "support/print_qt.h"
 #include "support/case_name.h"
@@ -80,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     test::CaseName());
 
 TEST(InstallOnlyTest, ReplacesAFileOfThatName) {
+    TempFolder home;
+    const test::ScopedEnv home_env("HOME", QFile::encodeName(home.path()));
+    const test::ScopedEnv data_env("XDG_DATA_HOME", QFile::encodeName(home.file("share")));
     TempFolder dir;
     dir.make_folder("maps");
     dir.write("maps/x.zip", "old");
@@ -88,6 +92,7 @@ TEST(InstallOnlyTest, ReplacesAFileOfThatName) {
     EXPECT_TRUE(result.status);
     EXPECT_EQ(dir.read("maps/x.zip"), "new");
     EXPECT_FALSE(dir.exists("x.zip"));
+    EXPECT_EQ(home.read("share/Trash/files/x.zip"), "old");
 }
 
 TEST(InstallOnlyTest, ASourceThatCannotBeDeletedIsReportedAndLeftInBothPlaces) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace kitvane {
@@ -82,6 +83,13 @@ TEST_P(MoveFaultTest, EveryAddOnIsWholeInOneFolderAtLeast) {
         EXPECT_EQ(TempFolder::read_file(target), kOld);
     else
         EXPECT_FALSE(QFile::exists(target));
+    // A replaced file is in the trash, and only a replaced one.
+    if (c.expect_placed && c.target_exists) {
+        ASSERT_EQ(fs.trashed.size(), 1);
+        EXPECT_EQ(TempFolder::read_file(fs.trashed[0]), kOld);
+    } else {
+        EXPECT_TRUE(fs.trashed.isEmpty());
+    }
     // No half copy is left behind under any name.
     const QStringList left = QDir(to).entryList(QDir::Files | QDir::Hidden | QDir::System);
     EXPECT_EQ(left, QFile::exists(target) ? QStringList({"map.pak"}) : QStringList());
@@ -205,6 +213,57 @@ TEST(MoveFileTest, TheRealCopyAcrossPlacesTheWholeFileWithItsPermissions) {
     // The copy never replaces a file.
     EXPECT_EQ(fs.copy(dir.file("src.pak"), dir.file("copy.pak")), EEXIST);
 }
+
+// The copy itself, with another program at work on the source after its first piece.
+struct CopyCase {
+    std::string name;
+    std::function<void(const QString& source)> meanwhile;
+    int expected;
+};
+
+class CopyWhileWrittenTest : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(CopyWhileWrittenTest, ACopyOfAFileThatChangedIsRemoved) {
+    TempFolder dir;
+    const QByteArray contents = QByteArray("0123456789abcdef").repeated(200 * 1024);  // more than three pieces
+    dir.write("src.pak", contents);
+    int pieces = 0;
+
+    const int copied = copy_file(dir.file("src.pak"), dir.file("copy.pak"), [&](qint64) {
+        if (++pieces == 1)
+            GetParam().meanwhile(dir.file("src.pak"));
+    });
+
+    EXPECT_EQ(copied, GetParam().expected);
+    EXPECT_GE(pieces, 1);
+    if (GetParam().expected == 0)
+        EXPECT_TRUE(dir.read("copy.pak") == contents);
+    else
+        EXPECT_EQ(TempFolder::everything_below(dir.path()), QStringList{"src.pak"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, CopyWhileWrittenTest,
+    ::testing::Values(
+        CopyCase{"NothingChanges", [](const QString&) {}, 0},
+        CopyCase{"Grows",
+                 [](const QString& source) {
+                     QFile file(source);
+                     ASSERT_TRUE(file.open(QIODevice::Append));
+                     file.write("more");
+                 },
+                 kStillBeingWritten},
+        CopyCase{"CutShort",
+                 [](const QString& source) { ASSERT_TRUE(QFile::resize(source, 100)); },
+                 kStillBeingWritten},
+        CopyCase{"ReplacedByAnotherFile",
+                 [](const QString& source) {
+                     TempFolder::write_file(source + ".part", "finished download");
+                     ASSERT_TRUE(QFile::remove(source));
+                     ASSERT_TRUE(QFile::rename(source + ".part", source));
+                 },
+                 kStillBeingWritten}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace kitvane

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kitvane {
@@ -78,9 +79,10 @@ struct NoTrashCase {
 
 class NoTrashTest : public ::testing::TestWithParam<NoTrashCase> {};
 
-// Without the user's data folder Qt would report the file trashed and yet put it under the
-// working folder; the add-on is deleted instead and the working folder is left alone.
-TEST_P(NoTrashTest, DeletesForGoodAndTouchesNothingElse) {
+// A user with no home to make a trash in: the add-on is never deleted for good without a
+// question. The trash refuses it (ENOTSUP), for the window to ask, and nothing is made anywhere
+// (Qt would name the working folder, or the root, as the data folder).
+TEST_P(NoTrashTest, KeepsTheFileForTheUserToDecideAndTouchesNothingElse) {
     const ScopedEnv home("HOME", GetParam().home);
     const ScopedEnv data("XDG_DATA_HOME", GetParam().data_home);
     TempFolder work;
@@ -88,17 +90,72 @@ TEST_P(NoTrashTest, DeletesForGoodAndTouchesNothingElse) {
     TempFolder dir;
     dir.write("map.pak", "contents");
 
-    ASSERT_TRUE(delete_addon_file(dir.file("map.pak"), system_fs));
+    const DeleteResult deleted = delete_addon_file(dir.file("map.pak"), system_fs);
 
-    EXPECT_FALSE(dir.exists("map.pak"));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(deleted.status);
+    EXPECT_EQ(deleted.trash_refused, ENOTSUP);
+    EXPECT_EQ(dir.read("map.pak"), "contents");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"map.pak"});
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(QFile::exists("/nonexistent-home"));
+    EXPECT_FALSE(QFile::exists("/.local/share/Trash/files/map.pak"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, NoTrashTest,
                          ::testing::Values(NoTrashCase{"NoHome", std::nullopt, std::nullopt},
-                                           NoTrashCase{"DataFolderMissing", "/nonexistent-home", "/nonexistent-home/data"},
+                                           NoTrashCase{"HomeMissing", "/nonexistent-home", "/nonexistent-home/data"},
                                            NoTrashCase{"RelativeDataFolder", std::nullopt, "relative/data"}),
+                         test::CaseName());
+
+// A fresh account: a home folder, and no data folder in it yet.
+struct FreshAccountCase {
+    std::string name;
+    QString data_home;  // XDG_DATA_HOME under the home ("" leaves it unset: ~/.local/share)
+    bool replace;       // an install over a file of that name, else a delete
+};
+
+class FreshAccountTest : public ::testing::TestWithParam<FreshAccountCase> {};
+
+TEST_P(FreshAccountTest, TheTrashIsMadeAndTakesTheFile) {
+    const FreshAccountCase& c = GetParam();
+    TempFolder home;
+    const ScopedEnv home_env("HOME", QFile::encodeName(home.path()));
+    const ScopedEnv data_env("XDG_DATA_HOME", c.data_home.isEmpty() ? std::nullopt
+                                                                    : std::optional(QFile::encodeName(home.file(c.data_home))));
+    const QString data = home.file(c.data_home.isEmpty() ? QStringLiteral(".local/share") : c.data_home);
+    TempFolder dir;
+    dir.make_folder("maps");
+    dir.write("maps/map.pak", "the old add-on");
+    dir.write("map.pak", "the new add-on");
+
+    if (c.replace) {
+        const InstallResult installed = install(dir.file("map.pak"), "map.pak", dir.file("maps"), system_fs);
+        ASSERT_TRUE(installed.status) << installed.status.message().toStdString();
+        EXPECT_EQ(dir.read("maps/map.pak"), "the new add-on");
+    } else {
+        const DeleteResult deleted = delete_addon_file(dir.file("maps/map.pak"), system_fs);
+        ASSERT_TRUE(deleted) << deleted.status.message().toStdString() << " " << deleted.trash_refused;
+        EXPECT_FALSE(dir.exists("maps/map.pak"));
+    }
+
+    EXPECT_EQ(TempFolder::read_file(data + "/Trash/files/map.pak"), "the old add-on");
+    EXPECT_TRUE(TempFolder::read_file(data + "/Trash/info/map.pak.trashinfo").startsWith("[Trash Info]\nPath="));
+    // Each folder made is the user's alone.
+    QStringList made = {data + "/Trash", data + "/Trash/files", data + "/Trash/info"};
+    for (QString folder = data; folder != home.path(); folder = QFileInfo(folder).path())
+        made << folder;
+    for (const QString& folder : made) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, FreshAccountTest,
+                         ::testing::Values(FreshAccountCase{"DeleteWithoutLocalShare", "", false},
+                                           FreshAccountCase{"ReplaceWithoutLocalShare", "", true},
+                                           FreshAccountCase{"DeleteWithoutTheNamedDataFolder", "data/home", false},
+                                           FreshAccountCase{"ReplaceWithoutTheNamedDataFolder", "data/home", true}),
                          test::CaseName());
 
 TEST(TrashTest, AFolderIsNeverDeleted) {

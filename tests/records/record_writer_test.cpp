@@ -1,4 +1,6 @@
 #include "records/open_files.h"
+#include "platform/path_bytes.h"
+#include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "support/temp_folder.h"
 
@@ -41,6 +43,51 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"quote_is_doubled", {RecordValue::text("say \"hi\"")}, "\"say \"\"hi\"\"\"\r\n"},
         EncodeCase{"non_ascii_in_system_encoding", {RecordValue::text(QString::fromUtf8("caf\u00e9"))}, "\"caf\xc3\xa9\"\r\n"}),
     test::CaseName());
+
+// Texts of exact bytes (file names): written as the name's own bytes and read back as the same
+// name, valid UTF-8 or not; a valid UTF-8 name has the bytes of the code page too, so a file
+// written that way reads the same.
+struct ExactCase {
+    const char* name;
+    QByteArray name_bytes;
+    QByteArray written;  // the record of the name alone
+    bool same_in_the_code_page;
+};
+
+class ExactBytesTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactBytesTest, AName) {
+    const ExactCase& c = GetParam();
+    const std::vector<RecordValue> record = {RecordValue::text(path_text(c.name_bytes))};
+    EXPECT_EQ(RecordWriter::encode(record, TextBytes::Exact), c.written);
+    EXPECT_EQ(RecordWriter::encode(record) == c.written, c.same_in_the_code_page);
+    RecordReader reader;
+    reader.open_bytes(c.written);
+    reader.set_text_bytes(TextBytes::Exact);
+    const std::optional<RecordValue> read = reader.read_value();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, record[0]);
+    EXPECT_EQ(path_bytes(*read->text_value()), c.name_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExactBytesTest,
+    ::testing::Values(ExactCase{"ascii", "map.pak", "\"map.pak\"\r\n", true},
+                      ExactCase{"utf8", "caf\xc3\xa9.pak", "\"caf\xc3\xa9.pak\"\r\n", true},
+                      ExactCase{"latin1_byte", "caf\xe9.pak", "\"caf\xe9.pak\"\r\n", false},
+                      ExactCase{"stray_bytes_and_quote", "\x80\"\xff", "\"\x80\"\"\xff\"\r\n", false},
+                      ExactCase{"empty", "", "\"\"\r\n", true}),
+    test::CaseName());
+
+TEST(ExactBytesTest, AnUnquotedNameIsReadAsItsBytesToo) {
+    RecordReader reader;
+    reader.open_bytes("caf\xe9.pak,#2026-01-02#\r\n");
+    reader.set_text_bytes(TextBytes::Exact);
+    std::vector<RecordValue> values;
+    ASSERT_TRUE(reader.read(2, values));
+    EXPECT_EQ(path_bytes(values[0].as_text()), "caf\xe9.pak");
+    EXPECT_EQ(values[1], RecordValue::date(QDate(2026, 1, 2)));
+}
 
 // A long Text is encoded and written in pieces; the pieces join into the bytes of the whole,
 // also where a piece ends inside a pair of surrogates or just before a quote.

@@ -1,12 +1,18 @@
 #include "support/faulty_file_system.h"
 
+#include "platform/path_bytes.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace kitvane::test {
 
 int FaultyFileSystem::fault(Step step) {
+    if (before_step)
+        before_step(step);
     const int call = ++counts_[step];
     const auto found = faults_.find({step, call});
     return found == faults_.end() ? 0 : found->second;
@@ -30,7 +36,7 @@ int FaultyFileSystem::copy(const QString& from, const QString& to) {
         }
         return error;
     }
-    return real_.copy(from, to);
+    return copy_file(from, to, during_copy);
 }
 
 int FaultyFileSystem::remove(const QString& path) {
@@ -44,7 +50,25 @@ int FaultyFileSystem::move_to_trash(const QString& path) {
     calls.push_back(QStringLiteral("trash %1").arg(path));
     if (const int error = fault(Step::Trash))
         return error;
-    return use_trash ? real_.move_to_trash(path) : ENOTSUP;
+    if (use_trash)
+        return real_.move_to_trash(path);
+    if (!own_trash_.isValid())
+        return ENOTSUP;
+    // A name of its own for each file taken, whatever its name was.
+    const QString place = own_trash_.path() + QStringLiteral("/%1").arg(trashed.size() + 1);
+    if (::rename(path_bytes(path).constData(), path_bytes(place).constData()) != 0) {
+        if (errno != EXDEV)
+            return errno;
+        if (const int copied = copy_file(path, place); copied != 0)
+            return copied;
+        if (::unlink(path_bytes(path).constData()) != 0) {
+            const int error = errno;
+            ::unlink(path_bytes(place).constData());
+            return error;
+        }
+    }
+    trashed.push_back(place);
+    return 0;
 }
 
 int FaultyFileSystem::sync_folder(const QString& folder) {
@@ -52,6 +76,13 @@ int FaultyFileSystem::sync_folder(const QString& folder) {
     if (const int error = fault(Step::SyncFolder))
         return error;
     return real_.sync_folder(folder);
+}
+
+int FaultyFileSystem::make_link(const QString& link_text, const QString& at) {
+    calls.push_back(QStringLiteral("link %1 %2").arg(link_text, at));
+    if (const int error = fault(Step::Link))
+        return error;
+    return real_.make_link(link_text, at);
 }
 
 }  // namespace kitvane::test

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -15,23 +17,34 @@ namespace kitvane::test {
 // leave half of the file at its target, as a copy cut off by a full disk would.
 class FaultyFileSystem final : public FileSystem {
 public:
-    enum class Step { Rename, Copy, Remove, Trash, SyncFolder };
+    enum class Step { Rename, Copy, Remove, Trash, SyncFolder, Link };
 
     void fail(Step step, int call, int error) { faults_[{step, call}] = error; }
     // A failing copy leaves half of the source's bytes at the target.
     bool copy_leaves_half = false;
-    // Without it, there is no trash and deletions delete.
+    // With it, the user's real trash (as the environment names it) takes deleted and replaced
+    // files; without it, a trash folder of this object's own does, and `trashed` says where each
+    // went.
     bool use_trash = false;
+    // Called by a real copy after each piece it copied, with the bytes copied so far: another
+    // program at work while the copy runs (copy_file in file_system.h).
+    CopyProgress during_copy;
+    // Called before each step does its work (or fails): another program at work between two
+    // steps of a move.
+    std::function<void(Step)> before_step;
 
     int rename(const QString& from, const QString& to) override;
     int copy(const QString& from, const QString& to) override;
     int remove(const QString& path) override;
     int move_to_trash(const QString& path) override;
     int sync_folder(const QString& folder) override;
+    int make_link(const QString& link_text, const QString& at) override;
 
     // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>",
-    // "sync <folder>".
+    // "sync <folder>", "link <text> <at>".
     QStringList calls;
+    // Where each file this object's own trash took lies now, in order.
+    QStringList trashed;
 
 private:
     // The error for this call of step, or 0 to let it through.
@@ -40,6 +53,7 @@ private:
     std::map<std::pair<Step, int>, int> faults_;
     std::map<Step, int> counts_;
     SystemFileSystem real_;
+    QTemporaryDir own_trash_;
 };
 
 }  // namespace kitvane::test

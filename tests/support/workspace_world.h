@@ -6,7 +6,10 @@
 #include "platform/program_folder.h"
 #include "settings/profile.h"
 #include "support/fake_starter.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,11 @@ struct WorkspaceWorld {
         ASSERT_TRUE(files.write_info_folder(info_folder));
     }
 
+    // A home of the world's own: what its moves replace goes into the trash there, never into
+    // the real user's trash.
+    TempFolder home;
+    ScopedEnv home_env{"HOME", QFile::encodeName(home.path())};
+    ScopedEnv data_env{"XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share"))};
     TempFolder dir;
     QString disabled_folder, active_folder, info_folder;
     FixedClock clock{QDate(2026, 12, 13)};

@@ -349,7 +349,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");  // empty: nothing starts, the error box shows
         QTest::addColumn<QString>("error");
         const QString no_path = QStringLiteral("Cannot start the game: no application path is set (Setup).");
-        QTest::newRow("program and argument") << "/no/such/game -fast" << "/no/such/game" << QString();
+        // The application path names one program file, never a program and its arguments.
+        QTest::newRow("program file") << "/bin/sh" << "/bin/sh" << QString();
+        QTest::newRow("program and argument") << "/no/such/game -fast" << "" << "File not found: /no/such/game -fast";
         QTest::newRow("empty path") << "" << "" << no_path;
         QTest::newRow("blanks only") << "   " << "" << no_path;
     }

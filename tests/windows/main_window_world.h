@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "support/fake_starter.h"
 #include "windows/main_window.h"
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +26,11 @@ namespace kitvane::test {
 // A main window on a fresh program folder, with scripted dialogs and a starter that starts
 // nothing.
 struct MainWindowWorld {
+    // A home of the world's own: what its deletes and replaces send to the trash goes there,
+    // never into the real user's trash.
+    TempFolder home;
+    ScopedEnv home_env{"HOME", QFile::encodeName(home.path())};
+    ScopedEnv data_env{"XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/.local/share"))};
     TempFolder program;
     FixedClock clock{QDate(2024, 3, 9)};
     ProgramFiles files{ProgramFolder(program.path()), clock};
