@@ -1,4 +1,5 @@
 #include "addons/addon_folders.h"
+#include "platform/file_path.h"
 
 #include "addons/launch_game.h"
 #include "addons/move_file.h"
@@ -20,7 +21,7 @@ Outcome AddonFolders::move(Side from_side, const QString& name) {
         return Outcome::because(Outcome::Kind::NoFolder);
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
-    MoveResult moved = move_file(join_path(from.folder(), name), join_path(to.folder(), name), fs_);
+    MoveResult moved = move_file(FilePath(from.folder()).joined(name).text(), FilePath(to.folder()).joined(name).text(), fs_);
     if (!moved.status)
         return Outcome::failed(std::move(moved.status));
     // The lists take the change the move made; anything else that changed comes through the
@@ -38,7 +39,7 @@ Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good
         return Outcome::because(Outcome::Kind::NoFolder);
     if (name.isEmpty())
         return Outcome::because(Outcome::Kind::NothingSelected);
-    const QString path = join_path(own.folder(), name);
+    const QString path = FilePath(own.folder()).joined(name).text();
     if (for_good) {
         if (Status deleted = delete_addon_file_for_good(path, fs_); !deleted)
             return Outcome::failed(std::move(deleted));

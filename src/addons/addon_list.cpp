@@ -1,4 +1,5 @@
 #include "addons/addon_list.h"
+#include "platform/file_path.h"
 
 #include "platform/folder_listing.h"
 #include "platform/file_system.h"
@@ -164,7 +165,7 @@ Status AddonList::set_folder(const QString& path) {
     if (!info.is_dir)
         return Status::failure(QStringLiteral("Cannot show %1: it is a file, not a folder.").arg(path));
 
-    const QString folder = without_trailing_separator(path);
+    const QString folder = FilePath(path).without_trailing_separator().text();
     if (folder == folder_) {
         refresh();
         return Status::success();
@@ -334,9 +335,9 @@ QMimeData* AddonList::mimeData(const QModelIndexList& indexes) const {
     // itself and never as its look-alike.
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << path_bytes(folder_) << qint32(dragged.size());
+    out << FilePath(folder_).bytes() << qint32(dragged.size());
     for (const QString& name : dragged)
-        out << path_bytes(name);
+        out << FilePath(name).bytes();
     auto* data = new QMimeData;
     data->setData(kDraggedMimeType, bytes);
     return data;
@@ -351,13 +352,13 @@ std::optional<AddonList::Dragged> AddonList::dragged(const QMimeData* data) {
     in >> folder >> count;
     if (in.status() != QDataStream::Ok || count <= 0)
         return std::nullopt;
-    Dragged dragged{path_text(folder), {}};
+    Dragged dragged{FilePath::from_bytes(folder).text(), {}};
     for (qint32 i = 0; i < count; ++i) {
         QByteArray name;
         in >> name;
         if (in.status() != QDataStream::Ok || name.isEmpty())
             return std::nullopt;
-        dragged.names.push_back(path_text(name));
+        dragged.names.push_back(FilePath::from_bytes(name).text());
     }
     return dragged;
 }

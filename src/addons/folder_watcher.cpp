@@ -1,4 +1,5 @@
 #include "addons/folder_watcher.h"
+#include "platform/file_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,19 +17,11 @@ QString absolute_folder(const QString& folder) {
     return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// The folder holding `folder`, or nothing for the root.
-QString parent_of(const QString& folder) {
-    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || folder == QLatin1String("/"))
-        return {};
-    return slash == 0 ? QStringLiteral("/") : folder.left(slash);
-}
-
 // The nearest folder above `folder` that exists.
 QString existing_ancestor(const QString& folder) {
-    QString ancestor = parent_of(folder);
+    QString ancestor = FilePath(folder).parent().text();
     while (!ancestor.isEmpty() && !QFileInfo(ancestor).isDir())
-        ancestor = parent_of(ancestor);
+        ancestor = FilePath(ancestor).parent().text();
     return ancestor;
 }
 
@@ -80,7 +73,7 @@ void FolderWatcher::follow() {
             continue;
         if (present)
             wanted.push_back(folder);
-        if (const QString above = present ? parent_of(folder) : existing_ancestor(folder); !above.isEmpty())
+        if (const QString above = present ? FilePath(folder).parent().text() : existing_ancestor(folder); !above.isEmpty())
             wanted.push_back(above);
     }
     wanted.removeDuplicates();

@@ -1,4 +1,5 @@
 #include "addons/info_pane.h"
+#include "platform/file_path.h"
 
 #include "platform/file_prefix.h"
 #include "platform/path_bytes.h"
@@ -65,7 +66,7 @@ bool InfoPane::info_folder_exists() const { return !info_folder_.isEmpty() && st
 QString InfoPane::info_path(const QString& name) const {
     if (name.isEmpty() || info_folder_.isEmpty())
         return QString();
-    return join_path(info_folder_, info_file_name(name));
+    return FilePath(info_folder_).joined(info_file_name(name)).text();
 }
 
 void InfoPane::show_info(const QString& name) {

@@ -1,4 +1,5 @@
 #include "addons/install.h"
+#include "platform/file_path.h"
 
 #include "addons/move_file.h"
 #include "platform/program_folder.h"
@@ -21,7 +22,7 @@ InstallResult install(const QString& source_path, const QString& source_name, co
     InstallResult result;
     result.source = source_path;
     if (!destination_text.isEmpty() && !source_name.isEmpty())
-        result.target = join_path(destination_text, source_name);
+        result.target = FilePath(destination_text).joined(source_name).text();
 
     if (source_path.isEmpty() || source_name.isEmpty()) {
         result.status = Status::failure(QStringLiteral("Cannot install: no add-on file was chosen."));

@@ -1,4 +1,5 @@
 #include "addons/launch_game.h"
+#include "platform/file_path.h"
 
 #include "platform/file_errors.h"
 #include "platform/file_system.h"
@@ -15,7 +16,7 @@ Outcome launch_game(const QString& application_path, ProgramStarter& starter) {
         return Outcome::because(Outcome::Kind::NoApplicationPath);
     const QString program = QDir::isAbsolutePath(application_path)
                                 ? application_path
-                                : join_path(QDir::currentPath(), application_path);
+                                : FilePath(QDir::currentPath()).joined(application_path).text();
     const FileState file = state_of(program);
     if (!file.exists)
         return Outcome::failed(Status::failure(describe_errno(QStringLiteral("start"), application_path, file.error)));

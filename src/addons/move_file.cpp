@@ -1,4 +1,5 @@
 #include "addons/move_file.h"
+#include "platform/file_path.h"
 
 #include "platform/file_errors.h"
 #include "platform/program_folder.h"
@@ -19,8 +20,6 @@ namespace {
 // appeared there meanwhile into the trash, before it stops.
 constexpr int kPlacings = 4;
 
-QString folder_of(const QString& path) { return QFileInfo(path).absolutePath(); }
-QString name_of(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 Status cannot_move(const QString& source, const QString& target, int error) {
     return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
@@ -58,7 +57,7 @@ int place_at(const QString& target, FileSystem& fs, int& trash_error, const std:
 
 MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs) {
     MoveResult result;
-    const QString folder = folder_of(target);
+    const QString folder = FilePath(target).folder().text();
     QString temp;
     int error = EEXIST;
     for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
@@ -138,15 +137,15 @@ std::optional<QString> text_from(const QString& text, const QString& old_folder,
     const std::optional<QString> old_real = real_path_of(old_folder);
     if (!old_real)
         return std::nullopt;
-    const QString unresolved = join_path(*old_real, text);
-    const QString last = name_of(unresolved);
+    const QString unresolved = FilePath(*old_real).joined(text).text();
+    const QString last = FilePath(unresolved).file_name();
     if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
         return unresolved;
     const std::optional<QString> way = real_path_of(unresolved.left(unresolved.size() - last.size()));
     const std::optional<QString> new_real = real_path_of(new_folder);
     if (!way || !new_real)
         return unresolved;
-    return relative_way(*new_real, join_path(*way, last));
+    return relative_way(*new_real, FilePath(*way).joined(last).text());
 }
 
 // Moves the symbolic link at `source` (leading to the file `file`) as a new link at `target`
@@ -154,7 +153,7 @@ std::optional<QString> text_from(const QString& text, const QString& old_folder,
 MoveResult move_link(const QString& source, const QString& target, const FileState& file, FileSystem& fs) {
     MoveResult result;
     const std::optional<QString> text = link_text_of(source);
-    const std::optional<QString> new_text = text ? text_from(*text, folder_of(source), folder_of(target)) : std::nullopt;
+    const std::optional<QString> new_text = text ? text_from(*text, FilePath(source).folder().text(), FilePath(target).folder().text()) : std::nullopt;
     if (!new_text) {
         result.status = Status::failure(
             QStringLiteral("Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
@@ -179,7 +178,7 @@ MoveResult move_link(const QString& source, const QString& target, const FileSta
         return result;
     }
     result.placed = true;
-    if (const int synced = fs.sync_folder(folder_of(target)); synced != 0) {
+    if (const int synced = fs.sync_folder(FilePath(target).folder().text()); synced != 0) {
         result.status = copied_but(source, target, QStringLiteral("cannot make sure it is on the disk"), synced);
         return result;
     }
@@ -226,7 +225,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         result.status = not_a_file(QStringLiteral("move"), source, from);
         return result;
     }
-    const QString target_folder = folder_of(target);
+    const QString target_folder = FilePath(target).folder().text();
     const FileState folder = state_of(target_folder);
     if (!folder.exists || !folder.is_dir) {
         result.status = Status::failure(

@@ -1,4 +1,5 @@
 #include "addons/workspace.h"
+#include "platform/file_path.h"
 
 #include "addons/launch_game.h"
 
@@ -119,7 +120,7 @@ Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
 }
 
 InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
-    const QString name = file_name_of(source_path);
+    const QString name = FilePath(source_path).file_name();
     InstallResult result = kitvane::install(source_path, name, destination_text, fs_);
     if (result.status)
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
@@ -131,7 +132,7 @@ DropResult Workspace::install_dropped(Side target, const QList<QUrl>& urls, cons
     DropResult result;
     using Kind = DropResult::Problem::Kind;
     for (const QUrl& url : urls) {
-        const QString path = local_path_of(url);
+        const QString path = FilePath::from_url(url).text();
         const FileState file = path.isEmpty() ? FileState{} : state_of(path);
         if (!file.exists) {
             result.problems.push_back({Kind::NotAFile, path.isEmpty() ? url.toDisplayString() : path, Status::success()});
@@ -145,7 +146,7 @@ DropResult Workspace::install_dropped(Side target, const QList<QUrl>& urls, cons
             result.problems.push_back({Kind::NotAFile, path, Status::success()});
             continue;
         }
-        const QString name = file_name_of(path);
+        const QString name = FilePath(path).file_name();
         if (deleted_.deleted_on(name) && go_on && !go_on(name))
             continue;
         if (InstallResult installed = install(path, list(target).folder()); installed.status)

@@ -1,7 +1,6 @@
 #include "platform/path_bytes.h"
 
 #include <QFile>
-#include <QUrl>
 
 #include <climits>
 
@@ -128,26 +127,3 @@ bool longer_than_any_path(const QString& path) { return path.size() >= PATH_MAX;
 
 }  // namespace kitvane
 
-namespace kitvane {
-
-QString file_name_of(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.sliced(slash + 1);
-}
-
-QString local_path_of(const QUrl& url) {
-    if (!url.isLocalFile())
-        return QString();
-    // The path as the URL carries it, percent-encoded: decoded to bytes, not to UTF-8 text.
-    const QByteArray encoded = url.path(QUrl::FullyEncoded).toLatin1();
-    return path_text(QByteArray::fromPercentEncoding(encoded));
-}
-
-QUrl url_of_path(const QString& path) {
-    QUrl url;
-    url.setScheme(QStringLiteral("file"));
-    url.setPath(QString::fromLatin1(path_bytes(path).toPercentEncoding("/")), QUrl::StrictMode);
-    return url;
-}
-
-}  // namespace kitvane

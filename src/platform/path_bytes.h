@@ -32,17 +32,3 @@ QString shown_text(const QString& text);
 
 }  // namespace kitvane
 
-class QUrl;
-
-namespace kitvane {
-
-// The last part of a path (path text), after its last separator; the path itself where it has none.
-QString file_name_of(const QString& path);
-
-// The local file a URL names, as path text holding its exact bytes (a dropped name that is not
-// UTF-8 arrives as itself, never as its look-alike), or the empty text for any other URL.
-QString local_path_of(const QUrl& url);
-// The URL of a local file given as path text, its bytes percent-encoded as they are.
-QUrl url_of_path(const QString& path);
-
-}  // namespace kitvane

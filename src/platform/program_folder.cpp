@@ -1,4 +1,5 @@
 #include "platform/program_folder.h"
+#include "platform/file_path.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,13 +52,13 @@ bool holds_any_of(const ProgramFolder& folder, const QStringList& names) {
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(QString path) : path_(without_trailing_separator(path)) {}
+ProgramFolder::ProgramFolder(QString path) : path_(FilePath(path).without_trailing_separator().text()) {}
 
 ProgramFolder ProgramFolder::of_executable() {
     return ProgramFolder(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
-QString ProgramFolder::file(const QString& name) const { return join_path(path_, name); }
+QString ProgramFolder::file(const QString& name) const { return FilePath(path_).joined(name).text(); }
 
 ProgramPlace ProgramPlace::of_this_program(const QStringList& own_files) {
     return beside(ProgramFolder::of_executable().path(), own_files);
@@ -66,27 +67,14 @@ ProgramPlace ProgramPlace::of_this_program(const QStringList& own_files) {
 ProgramPlace ProgramPlace::beside(const QString& binary_folder, const QStringList& own_files) {
     const ProgramFolder binary(binary_folder);
     if (can_make_files_in(binary.path()) && holds_any_of(binary, own_files + QStringList{kPortableMarker}))
-        return {binary, true, join_path(binary.path(), QString())};
+        return {binary, true, FilePath(binary.path()).joined(QString()).text()};
 
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     Status problem = make_usable(config);
     if (problem)
         problem = make_usable(data);
-    return {ProgramFolder(config), false, join_path(data, QString()), problem};
-}
-
-QString join_path(const QString& folder, const QString& name) {
-    if (!folder.isEmpty() && is_separator(folder.back()))
-        return folder + name;
-    return folder + QDir::separator() + name;
-}
-
-QString without_trailing_separator(const QString& folder) {
-    QString result = folder;
-    while (result.size() > 1 && is_separator(result.back()))
-        result.chop(1);
-    return result;
+    return {ProgramFolder(config), false, FilePath(data).joined(QString()).text(), problem};
 }
 
 }  // namespace kitvane

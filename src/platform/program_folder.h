@@ -50,11 +50,4 @@ struct ProgramPlace {
     static ProgramPlace beside(const QString& binary_folder, const QStringList& own_files);
 };
 
-// folder + separator + name, adding the separator only where the folder does not already end
-// with one, so "/games" and "/games/" name the same file.
-QString join_path(const QString& folder, const QString& name);
-
-// The folder text without trailing separators; the root keeps its own.
-QString without_trailing_separator(const QString& folder);
-
 }  // namespace kitvane

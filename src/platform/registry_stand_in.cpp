@@ -1,4 +1,5 @@
 #include "platform/registry_stand_in.h"
+#include "platform/file_path.h"
 
 #include "platform/program_folder.h"
 #include "platform/sys_info.h"
@@ -18,7 +19,7 @@ bool is_runnable_file(const QString& path) {
 QString find_system_info_program(const QStringList& program_folders) {
     for (const QString& program : system_info_programs()) {
         for (const QString& folder : program_folders) {
-            const QString path = join_path(folder, program);
+            const QString path = FilePath(folder).joined(program).text();
             if (is_runnable_file(path))
                 return path;
         }
@@ -48,9 +49,9 @@ MemoryRegistry stand_in_registry(const QStringList& program_folders) {
                            MemoryRegistry::string_value(program));
 
     for (const QString& folder : program_folders) {
-        if (QFileInfo(join_path(folder, kSysInfoProgram)).isFile()) {
+        if (QFileInfo(FilePath(folder).joined(kSysInfoProgram).text()).isFile()) {
             registry.set_value(RegistryRoot::LocalMachine, kSysInfoLocationKey, kSysInfoLocationValue,
-                               MemoryRegistry::string_value(without_trailing_separator(folder)));
+                               MemoryRegistry::string_value(FilePath(folder).without_trailing_separator().text()));
             break;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/sys_info.h"
+#include "platform/file_path.h"
 
 #include "platform/program_folder.h"
 
@@ -72,7 +73,7 @@ bool StartSysInfo(Registry& registry, ProgramStarter& starter) {
         // the registry names the program itself
     } else if (GetKeyValue(registry, RegistryRoot::LocalMachine, kSysInfoLocationKey, kSysInfoLocationValue,
                            sys_info_path)) {
-        const QString program = join_path(sys_info_path, kSysInfoProgram);
+        const QString program = FilePath(sys_info_path).joined(kSysInfoProgram).text();
         if (!QFileInfo(program).isFile()) {
             return false;
         }

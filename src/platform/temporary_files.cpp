@@ -1,5 +1,7 @@
 #include "platform/temporary_files.h"
 
+#include "platform/file_path.h"
+
 #include "platform/path_bytes.h"
 
 #include <QFileInfo>
@@ -101,7 +103,7 @@ QByteArray without_trailing_slashes(QByteArray folder) {
 }  // namespace
 
 QString move_temporary_path(const QString& folder) {
-    return folder + QLatin1Char('/') + QString::fromLatin1(temporary_name(kMovePrefix));
+    return FilePath(folder).joined(QString::fromLatin1(temporary_name(kMovePrefix))).text();
 }
 
 QByteArray save_temporary_name() { return temporary_name(kSavePrefix); }

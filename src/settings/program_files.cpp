@@ -1,4 +1,5 @@
 #include "settings/program_files.h"
+#include "platform/file_path.h"
 
 #include "platform/file_errors.h"
 #include "platform/replacement_file.h"
@@ -19,7 +20,7 @@ Status delete_file(const QString& path, FileSystem& fs) {
 }  // namespace
 
 ProgramFiles::ProgramFiles(ProgramFolder folder, const Clock& clock)
-    : folder_(std::move(folder)), default_info_folder_(join_path(folder_.path(), QString())), clock_(clock) {}
+    : folder_(std::move(folder)), default_info_folder_(FilePath(folder_.path()).joined(QString()).text()), clock_(clock) {}
 
 ProgramFiles::ProgramFiles(const ProgramPlace& place, const Clock& clock)
     : folder_(place.folder), default_info_folder_(place.default_info_folder), place_problem_(place.problem),

@@ -1,5 +1,7 @@
 #include "windows/install_window.h"
 
+#include "platform/file_path.h"
+
 #include "windows/already_tried.h"
 #include "windows/widgets/layout.h"
 
@@ -91,7 +93,7 @@ void InstallWindow::install_addon() {
     if (!chosen)
         return;
     const QString& file = *chosen;
-    if (!go_on_with(this, QFileInfo(file).fileName(), workspace_.deleted_addons(), dialogs_))
+    if (!go_on_with(this, FilePath(file).file_name(), workspace_.deleted_addons(), dialogs_))
         return;
     const InstallResult result = workspace_.install(file, destination_box_->text());
     if (!result.status) {
