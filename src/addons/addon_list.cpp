@@ -241,6 +241,12 @@ void AddonList::replace_names(QStringList names) {
     qsizetype o = 0;
     qsizetype n = 0;
     while (o < names_.size() || n < names.size()) {
+        // Most names are where they were: equal names are passed without ordering them.
+        if (o < names_.size() && n < names.size() && names_.at(o) == names.at(n)) {
+            ++o;
+            ++n;
+            continue;
+        }
         if (n == names.size() || (o < names_.size() && addon_name_less(names_.at(o), names.at(n)))) {
             add(leaving, int(o++));
         } else if (o == names_.size() || addon_name_less(names.at(n), names_.at(o))) {
