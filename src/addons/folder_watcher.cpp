@@ -94,7 +94,17 @@ void FolderWatcher::follow() {
             added.push_back(path);
     }
     if (!added.isEmpty())
-        watcher_.addPaths(added);
+        (void)watcher_.addPaths(added);
+    QStringList unwatched;
+    const QStringList now_watched = watcher_.directories();
+    for (const QString& path : wanted) {
+        if (!now_watched.contains(path))
+            unwatched.push_back(path);
+    }
+    if (unwatched != unwatched_) {
+        unwatched_ = unwatched;
+        Q_EMIT unwatched_changed(unwatched_);
+    }
 
     for (std::size_t i = 0; i < watches_.size(); ++i) {
         Watch& watch = watches_[i];

@@ -45,10 +45,15 @@ public:
     QStringList watched() const { return watcher_.directories(); }
     // No refresh is due or cooling down.
     bool idle() const;
+    // The folders that should be watched and are not: the system refused them (its limit of
+    // watched folders reached, or no permission to read one).
+    const QStringList& unwatched() const { return unwatched_; }
 
 Q_SIGNALS:
     // The watcher refreshed `list` after a change on disk.
     void refreshed(kitvane::AddonList* list);
+    // unwatched() changed.
+    void unwatched_changed(const QStringList& folders);
 
 private:
     struct Watch {
@@ -67,6 +72,7 @@ private:
     QFileSystemWatcher watcher_;
     std::array<Watch, 2> watches_;
     std::chrono::milliseconds interval_ = kDefaultInterval;
+    QStringList unwatched_;
 };
 
 }  // namespace kitvane

@@ -76,6 +76,11 @@ void PaneFollower::set_start_up_text(const QString& text) {
     update_status();
 }
 
+void PaneFollower::set_unfollowed(const QStringList& folders) {
+    unfollowed_ = folders;
+    update_status();
+}
+
 void PaneFollower::lists_changed() {
     const std::optional<QString>& shown = pane_.shown_addon();
     if (!shown)
@@ -118,6 +123,8 @@ void PaneFollower::update_status() {
         status = {PaneStatus::Kind::AddonDeleted, shown, {}};
     else if (fate_ == Fate::Gone)
         status = {PaneStatus::Kind::AddonGone, shown, {}};
+    else if (!unfollowed_.isEmpty())
+        status = {PaneStatus::Kind::NotFollowing, unfollowed_.constFirst(), {}};
     else
         status = {PaneStatus::Kind::StartUp, {}, start_up_text_};
     if (status == status_)

@@ -20,6 +20,7 @@ struct PaneStatus {
                            // (`detail`: its size in bytes): shown cut, kept as it is
         FolderGone,        // a list's folder (`name`) is gone: its list is empty
         FolderUnreadable,  // a list's folder (`name`) cannot be read (`detail`: why)
+        NotFollowing,   // a folder (`name`) is not followed: changes there show only when it is read again
         AddonDeleted,   // the shown add-on (`name`) was deleted; its info file is kept
         AddonGone,      // the shown add-on's file (`name`) left both folders; its info is kept
     };
@@ -64,6 +65,8 @@ public:
 
     // The start-up's text, said while nothing more urgent is.
     void set_start_up_text(const QString& text);
+    // The folders the lists cannot follow on the disk, said until they can.
+    void set_unfollowed(const QStringList& folders);
 
     const PaneStatus& status() const { return status_; }
 
@@ -89,6 +92,7 @@ private:
     Fate fate_ = Fate::Listed;
     QString start_up_text_;
     QString not_saved_;  // why the last save failed; empty after one that worked
+    QStringList unfollowed_;
     PaneStatus status_;
 };
 

@@ -26,6 +26,7 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
       deleted_(files) {
     pane_.set_info_folder(kInitialInfoFolder);
     connect(&watcher_, &FolderWatcher::refreshed, this, &Workspace::list_refreshed);
+    connect(&watcher_, &FolderWatcher::unwatched_changed, &follower_, &PaneFollower::set_unfollowed);
 }
 
 QString Workspace::selected_name(Side side) const {

@@ -327,6 +327,11 @@ void MainWindow::show_status(const PaneStatus& status) {
         status_line_->setText(QStringLiteral(" The folder %1 cannot be read (%2): its list shows nothing.")
                                   .arg(shown_text(status.name), status.detail));
         return;
+    case PaneStatus::Kind::NotFollowing:
+        status_line_->setText(QStringLiteral(" Changes in %1 are not followed (the system's limit of watched folders, "
+                                             "or no permission): press the type's button to read the lists again.")
+                                  .arg(shown_text(status.name)));
+        return;
     case PaneStatus::Kind::AddonDeleted:
         status_line_->setText(
             QStringLiteral(" %1 was deleted; its notes and rating are still shown and kept.").arg(name));

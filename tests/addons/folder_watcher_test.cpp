@@ -275,6 +275,31 @@ INSTANTIATE_TEST_SUITE_P(Folders, WatchedFolderGoneTest,
                                            GoneCase{"Unreadable", Away::Unreadable, EACCES}),
                          test::CaseName());
 
+// A folder the system will not watch (here: one above the shown folder that may not be read;
+// the same answer as when the system's limit of watched folders is reached): the status line
+// says that its changes are not followed, until it can be watched again.
+TEST_F(FolderWatcherTest, AFolderThatCannotBeWatchedIsSaidOnce) {
+    test::ScopedPermissionChecks checks;
+    if (!checks.active())
+        GTEST_SKIP() << checks.reason().toStdString();
+    const QString locked = dir.make_folder("locked");
+    const QString maps = dir.make_folder("locked/maps");
+    TempFolder::write_file(maps + "/m.pak", "m");
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    settings.set(SettingsField::Type2Folder, maps);
+    QSignalSpy statuses(&workspace.follower(), &PaneFollower::status_changed);
+
+    workspace.show_type(2);
+
+    EXPECT_EQ(workspace.active_list().names(), QStringList({"m.pak"}));
+    EXPECT_EQ(workspace.follower().status().kind, PaneStatus::Kind::NotFollowing);
+    EXPECT_EQ(workspace.follower().status().name, locked);
+    EXPECT_EQ(statuses.size(), 1);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    workspace.show_type(2);
+    EXPECT_EQ(workspace.follower().status().kind, PaneStatus::Kind::StartUp);
+}
+
 // The info folder set to an add-on folder: its info files are not add-ons of that list, and a
 // click on an add-on there makes no info file of an info file.
 TEST_F(FolderWatcherTest, InfoFilesInTheInfoFolderAreNotAddOns) {
