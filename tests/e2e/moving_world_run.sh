@@ -75,15 +75,6 @@ main=$(wait_for_window '^Kitvane - Maps$')
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
-# Places in pixels of the client area (twips / 15); the menu bar above it is 19 pixels high,
-# and with no window manager the window stands at the screen's corner. The lists stand at 8,48
-# (UA) and 496,48 (A); a row is a line of the 8-point font, 13 pixels.
-menu=19
-row_y() { echo $((menu + 48 + 8 + $1 * 13)); }
-click() {
-  sleep 0.3
-  xdotool mousemove --window "$main" "$1" "$2" click 1
-}
 press() {
   sleep 0.2
   xdotool key --delay 80 "$@"

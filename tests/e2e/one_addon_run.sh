@@ -33,15 +33,6 @@ main=$(wait_for_window '^Kitvane - Maps$')
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
-# Places in pixels of the client area (twips / 15); the menu bar above it is 19 pixels high.
-# The lists stand at 8,48 (UA) and 496,48 (A); a row is a line of the 8-point font.
-menu=19
-row_y() { echo $((menu + 48 + 8 + $1 * $(row_height))); }
-row_height() { echo 13; }
-click() {
-  sleep 0.3
-  xdotool mousemove --window "$main" "$1" "$2" click 1
-}
 
 click 520 "$(row_y 0)"                   # x.pak in the active list
 click 30 "$(row_y 0)"                    # alpha.pak in the disabled list

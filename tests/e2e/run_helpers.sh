@@ -49,3 +49,14 @@ same_bytes() {  # file, expected bytes (printf format and arguments)
   # shellcheck disable=SC2059
   printf "$@" | cmp -s - "$file" || fail "$file holds $(od -c "$file" | head -n 3)"
 }
+
+# Places in the main window, in pixels of its client area (twips / 15); the menu bar above the
+# client area is 19 pixels high, and with no window manager the window stands at the screen's
+# corner. The lists stand at 8,48 (UA) and 496,48 (A); a row is a line of the 8-point font, 13
+# pixels. $main is the main window.
+menu=19
+row_y() { echo $((menu + 48 + 8 + $1 * 13)); }
+click() {
+  sleep 0.3
+  xdotool mousemove --window "$main" "$1" "$2" click 1
+}
