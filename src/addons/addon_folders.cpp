@@ -1,7 +1,6 @@
 #include "addons/addon_folders.h"
 #include "platform/file_path.h"
 
-#include "addons/launch_game.h"
 #include "addons/move_file.h"
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
