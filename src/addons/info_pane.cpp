@@ -134,25 +134,6 @@ void InfoPane::set_cut(qint64 size) {
     Q_EMIT cut_changed(size);
 }
 
-void InfoPane::show_nothing() {
-    // The last change of the add-on shown is on disk before the pane lets it go.
-    saver_.flush();
-    const bool was_showing = shown_.has_value();
-    shown_.reset();  // first, so that nothing below saves
-    if (const QString caption = QStringLiteral("Addon Info"); caption != pane_caption_) {
-        pane_caption_ = caption;
-        Q_EMIT pane_caption_changed(pane_caption_);
-    }
-    if (was_showing)
-        Q_EMIT shown_addon_changed(QString());
-    set_notes(kInitialNotes);
-    set_rating(kDefaultRating);
-    if (const QString caption = QStringLiteral("Rating"); caption != rating_caption_) {
-        rating_caption_ = caption;
-        Q_EMIT rating_caption_changed(rating_caption_);
-    }
-}
-
 void InfoPane::set_notes(const QString& text) {
     if (text == notes_)
         return;

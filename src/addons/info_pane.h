@@ -74,10 +74,6 @@ public:
     // record "50","NO INFO". The empty name changes nothing.
     void show_info(const QString& name);
 
-    // Shows no add-on: the pane as it was before the first show_info, its captions, rating and
-    // notes the initial ones. Writes nothing; nothing is written until an add-on is shown again.
-    void show_nothing();
-
     // The user changed the notes or the rating (a rating outside 1..100 is brought
     // within it). Notes typed are saved without being handed back through notes_set(): the box
     // that had them typed shows them already.
@@ -98,7 +94,7 @@ Q_SIGNALS:
     void rating_set(int rating);
     void pane_caption_changed(const QString& caption);
     void rating_caption_changed(const QString& caption);
-    // The add-on shown changed; the empty name when show_nothing() left none shown.
+    // The add-on shown changed.
     void shown_addon_changed(const QString& name);
     // cut_file_size() changed.
     void cut_changed(qint64 size);

@@ -309,39 +309,6 @@ TEST_F(InfoPaneTest, AnAddOnKeepsItsInfoWhenItMovesBetweenFolders) {
     EXPECT_EQ(pane.notes(), "moved");
 }
 
-TEST_F(InfoPaneTest, ShowingNothingGoesBackToTheInitialTextsAndWritesNothing) {
-    pick("map.pak");
-    pane.show_info(list.selection());
-    pane.set_rating(70);
-    pane.set_notes("mine");
-    pane.flush();
-    const ino_t saved = inode_of(info + "/map.pak.ADF");
-    QStringList shown;
-    QObject::connect(&pane, &InfoPane::shown_addon_changed, [&shown](const QString& name) { shown << name; });
-
-    pane.show_nothing();
-    EXPECT_FALSE(pane.shown_addon().has_value());
-    EXPECT_EQ(shown, QStringList({QString()}));
-    EXPECT_EQ(pane.pane_caption(), "Addon Info");
-    EXPECT_EQ(pane.rating_caption(), "Rating");
-    EXPECT_EQ(pane.rating(), 50);
-    EXPECT_EQ(pane.notes(), kInitialNotes);
-    // Nothing is saved: not the show itself, not a change made while nothing is shown.
-    pane.set_notes("typed into nothing");
-    pane.set_rating(3);
-    pane.flush();
-    EXPECT_EQ(info_bytes("map.pak"), "70,\"mine\"\r\n");
-    EXPECT_EQ(inode_of(info + "/map.pak.ADF"), saved);
-    EXPECT_EQ(QDir(info).entryList(QDir::Files), QStringList({"map.pak.ADF"}));
-
-    // Showing nothing again changes nothing; showing the add-on again shows its info.
-    pane.show_nothing();
-    EXPECT_EQ(shown.size(), 1);
-    pane.show_info(list.selection());
-    EXPECT_EQ(pane.notes(), "mine");
-    EXPECT_EQ(pane.rating(), 70);
-}
-
 TEST_F(InfoPaneTest, TellsWhetherTheInfoFolderExists) {
     EXPECT_TRUE(pane.info_folder_exists());  // "<info>/"
     pane.set_info_folder(info);
