@@ -3,6 +3,7 @@
 #include "windows/install_window.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_starter.h"
+#include "support/faulty_file_system.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +13,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kitvane {
 namespace {
@@ -114,6 +117,34 @@ private Q_SLOTS:
                  (QStringList{" Copied " + source + " succesfuly to " + target, " Deleted " + source + " seccesfuly"}));
         QCOMPARE(TempFolder::read_file(target), QByteArray("addon bytes"));
         QVERIFY(!QFileInfo::exists(source));
+    }
+
+    // A download still being written when it is installed across disks (the rename refused, so
+    // it is copied): nothing lands at the destination, the download stays whole, and the list
+    // says why instead of the usual error.
+    void a_file_still_being_written_is_kept_and_the_list_says_so() {
+        const QString source = download(QStringLiteral("growing.pak"), QByteArray(1 << 20, 'g'));
+        test::FaultyFileSystem disks;
+        disks.fail(test::FaultyFileSystem::Step::Rename, 1, EXDEV);
+        bool appended = false;
+        disks.during_copy = [&](qint64) {
+            if (!std::exchange(appended, true)) {
+                QFile more(source);
+                QVERIFY(more.open(QIODevice::Append));
+                more.write("still coming");
+            }
+        };
+        Workspace across(settings, *files, starter, disks);
+        InstallWindow window(maps, *fake, across);
+        fake->expect_open_file(source);
+        QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+
+        const QStringList shown = items(window.results());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.constFirst().contains(QStringLiteral("still being written")), qPrintable(shown.constFirst()));
+        QVERIFY(!shown.constFirst().contains(QStringLiteral("There was an error")));
+        QCOMPARE(TempFolder::read_file(source), QByteArray(1 << 20, 'g') + "still coming");
+        QCOMPARE(QDir(maps).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
 
     void a_failed_install_shows_the_error_item_data() {
