@@ -18,7 +18,6 @@ namespace kitvane {
 
 namespace {
 
-bool is_separator(QChar c) { return c == QLatin1Char('/') || c == QDir::separator(); }
 
 // The system's words for an error number, in lower case to follow a colon: "permission denied".
 QString reason_for(int error_number) {

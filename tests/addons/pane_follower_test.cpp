@@ -113,8 +113,9 @@ TEST_P(PaneFollowerTest, ShowsHighlightsAndSays) {
     EXPECT_EQ(w.workspace.selected_name(D), GetParam().disabled_highlight);
     EXPECT_EQ(w.workspace.selected_name(A), GetParam().active_highlight);
     EXPECT_EQ(w.workspace.follower().status().kind, GetParam().status);
-    if (GetParam().status == K::AddonDeleted || GetParam().status == K::AddonGone)
+    if (GetParam().status == K::AddonDeleted || GetParam().status == K::AddonGone) {
         EXPECT_EQ(w.workspace.follower().status().name, GetParam().shown.value_or(QString()));
+    }
     w.workspace.info_pane().flush();
 }
 
