@@ -92,8 +92,8 @@ std::optional<DataFolder> home_data_folder() {
     }
 }
 
-// Makes the data folder and each missing folder above it, mode 0700, as the base directory
-// specification asks of a program that writes there first.
+// Makes the data folder and each missing folder above it, mode 0700, as freedesktop.org's base
+// directory rules ask of a program that writes there first.
 int make_data_folder(const QByteArray& path) {
     if (is_folder(path))
         return 0;
