@@ -3,6 +3,7 @@
 // lays itself out and paints, as a ratio of the baseline measured in the same run.
 #include "addons/addon_list.h"
 #include "windows/widgets/file_list_view.h"
+#include "widgets_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,10 +84,5 @@ BENCHMARK(BM_LargeFolderInListView)->Arg(10'000)->Arg(100'000)->UseManualTime()-
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kitvane::bench::run_widget_benchmarks(argc, argv, kitvane::bench::Platform::Offscreen);
 }

@@ -11,6 +11,7 @@
 #include "ratio.h"
 #include "settings/profile.h"
 #include "windows/widgets/file_list_view.h"
+#include "widgets_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -216,10 +217,5 @@ BENCHMARK(BM_OutsideFileShowsInALargeFolder)->UseManualTime()->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kitvane::bench::run_widget_benchmarks(argc, argv, kitvane::bench::Platform::Offscreen);
 }

@@ -10,6 +10,7 @@
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/widgets/file_list_view.h"
+#include "widgets_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,10 +106,5 @@ BENCHMARK(BM_ClickOnHugeNotes)->Iterations(40)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kitvane::bench::run_widget_benchmarks(argc, argv, kitvane::bench::Platform::OffscreenUnlessSet);
 }

@@ -12,6 +12,7 @@
 #include "settings/program_files.h"
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
+#include "widgets_main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,10 +129,5 @@ BENCHMARK(BM_NotesKeystroke)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kitvane::bench::run_widget_benchmarks(argc, argv, kitvane::bench::Platform::OffscreenUnlessSet);
 }
