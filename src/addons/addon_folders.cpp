@@ -32,7 +32,7 @@ Outcome AddonFolders::move(Side from_side, const QString& name) {
     return Outcome::done();
 }
 
-Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good) {
+Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good, QString* in_trash) {
     AddonList& own = list(side);
     if (own.folder().isEmpty())
         return Outcome::because(Outcome::Kind::NoFolder);
@@ -50,6 +50,8 @@ Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good
                                                                 : describe_reason(deleted.trash_refused));
         if (!deleted.status)
             return Outcome::failed(std::move(deleted.status));
+        if (in_trash)
+            *in_trash = deleted.in_trash;
     }
     own.take(name);
     // The other list may show the same folder.

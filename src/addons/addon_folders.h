@@ -27,7 +27,8 @@ public:
     // Deletes add-on `name` of the list `side` into the trash. Where no trash takes this file
     // (none for this user, another disk, a name too long), nothing is done (TrashRefused), for
     // the window to ask whether to delete it for good; `for_good` then skips the trash.
-    Outcome delete_addon(Side side, const QString& name, bool for_good);
+    // `in_trash`, where given, learns where the trash put it.
+    Outcome delete_addon(Side side, const QString& name, bool for_good, QString* in_trash = nullptr);
     // Shows type n (1 to 4): the active list on the type's folder, the disabled list on the
     // disabled path; a folder that cannot be shown leaves that list as it was.
     void show_type_folders(int n);

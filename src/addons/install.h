@@ -18,6 +18,8 @@ struct InstallResult {
     // Why it stopped with both files kept: the file chosen is still being written, or the trash
     // would not take the file of that name in the folder (move_file.h).
     MoveResult::Stop stop = MoveResult::Stop::None;
+    QString replaced_in_trash;  // where the file of that name in the folder went
+    bool started = false;       // it runs as a job: what became of it comes when it is done
 };
 
 // Moves the file at source_path into the folder named by destination_text (used as typed;
@@ -26,7 +28,10 @@ struct InstallResult {
 // whole in one place at least, and where only the removal of the source failed, in both.
 // Fails when a text is empty, the name is not a plain file name, the destination is not an
 // existing folder, or the move fails.
+// A `watch` follows a copy across disks and may stop it (move_file).
 InstallResult install(const QString& source_path, const QString& source_name, const QString& destination_text,
-                      FileSystem& fs);
+                      FileSystem& fs, const CopyWatch& watch = {});
+// The checks of install() alone, before any file is touched: a failed status, or success.
+Status check_install(const QString& source_path, const QString& source_name, const QString& destination_text);
 
 }  // namespace kitvane

@@ -2,8 +2,10 @@
 #include "platform/file_path.h"
 
 #include "platform/file_errors.h"
+#include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 #include "platform/temporary_files.h"
+#include "platform/trash.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -41,28 +43,34 @@ Status copied_but(const QString& source, const QString& target, const QString& f
 // name found there, whether it stood there before the move or appeared during it, goes into the
 // trash first and the file is put again. 0, or the error of the last step; trash_error says
 // when the trash refused a file at the target.
-int place_at(const QString& target, FileSystem& fs, int& trash_error, const std::function<int()>& place) {
+int place_at(const QString& target, FileSystem& fs, int& trash_error, QString& replaced_in_trash,
+             const std::function<int()>& place) {
     for (int placing = 1;; ++placing) {
         const int error = place();
         if (error != EEXIST || placing == kPlacings)
             return error;
         if (!name_state_of(target).exists)
             continue;  // gone again meanwhile
-        if (const int trashed = fs.move_to_trash(target); trashed != 0) {
+        QString in_trash;
+        if (const int trashed = fs.move_to_trash(target, &in_trash); trashed != 0) {
             trash_error = trashed;
             return EEXIST;
         }
+        // The file that stood there first is the one a move replaced.
+        if (replaced_in_trash.isEmpty())
+            replaced_in_trash = in_trash;
     }
 }
 
-MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs) {
+MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs,
+                       const CopyWatch& watch) {
     MoveResult result;
     const QString folder = FilePath(target).folder().text();
     QString temp;
     int error = EEXIST;
     for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
         temp = move_temporary_path(folder);
-        error = fs.copy(source, temp);
+        error = fs.copy(source, temp, watch);
     }
     if (error != 0) {
         // Whatever a failed copy left behind; never the target itself, and never a file that
@@ -71,12 +79,15 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
             (void)fs.remove(temp);
         if (error == kStillBeingWritten)
             result.stop = MoveResult::Stop::StillBeingWritten;
+        if (error == ECANCELED)
+            result.stop = MoveResult::Stop::Cancelled;
         result.status = cannot_move(source, target, error);
         return result;
     }
     const FileState copy = state_of(temp);
     int trash_error = 0;
-    if (const int placed = place_at(target, fs, trash_error, [&] { return fs.rename(temp, target); }); placed != 0) {
+    if (const int placed = place_at(target, fs, trash_error, result.replaced_in_trash, [&] { return fs.rename(temp, target); });
+        placed != 0) {
         (void)fs.remove(temp);
         if (trash_error != 0) {
             result.stop = MoveResult::Stop::TargetKept;
@@ -160,7 +171,9 @@ MoveResult move_link(const QString& source, const QString& target, const FileSta
         return result;
     }
     int trash_error = 0;
-    if (const int made = place_at(target, fs, trash_error, [&] { return fs.make_link(*new_text, target); }); made != 0) {
+    if (const int made = place_at(target, fs, trash_error, result.replaced_in_trash,
+                                  [&] { return fs.make_link(*new_text, target); });
+        made != 0) {
         if (trash_error != 0) {
             result.stop = MoveResult::Stop::TargetKept;
             result.status = target_kept(source, target, trash_error);
@@ -203,7 +216,7 @@ Status not_a_file(const QString& action, const QString& path, const FileState& s
 
 }  // namespace
 
-MoveResult move_file(const QString& source, const QString& target, FileSystem& fs) {
+MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch) {
     MoveResult result;
     if (source.isEmpty() || target.isEmpty()) {
         result.status = Status::failure(QStringLiteral("Cannot move a file: no file name was given."));
@@ -264,7 +277,8 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
     // On one disk the rename does it all; across disks it would fail at once.
     int trash_error = 0;
     const int renamed = from.device == folder.device
-                            ? place_at(target, fs, trash_error, [&] { return fs.rename(source, target); })
+                            ? place_at(target, fs, trash_error, result.replaced_in_trash,
+                                       [&] { return fs.rename(source, target); })
                             : EXDEV;
     if (renamed == 0) {
         result.placed = true;
@@ -281,7 +295,30 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
                                           : cannot_move(source, target, renamed);
         return result;
     }
-    return copy_across(source, target, from, fs);
+    return copy_across(source, target, from, fs, watch);
+}
+
+bool move_copies(const QString& source, const QString& target_folder) {
+    const FileState name = name_state_of(source);
+    const FileState folder = state_of(target_folder);
+    return name.exists && !name.is_link && folder.exists && name.device != folder.device;
+}
+
+Status take_back_from_trash(const QString& in_trash, const QString& original, FileSystem& fs) {
+    const auto refused = [&](const QString& why) {
+        return Status::failure(QStringLiteral("Cannot take %1 back from the trash: %2.").arg(original, why));
+    };
+    if (name_state_of(original).exists)
+        return refused(QStringLiteral("a file of that name is there again"));
+    if (!name_state_of(in_trash).exists)
+        return refused(QStringLiteral("it is no longer in the trash"));
+    if (const int renamed = fs.rename(in_trash, original); renamed != 0)
+        return renamed == EEXIST ? refused(QStringLiteral("a file of that name is there again"))
+                                 : refused(describe_reason(renamed));
+    // What the trash kept of where the file came from goes with it.
+    if (const QByteArray info = trash_info_of(path_bytes(in_trash)); !info.isEmpty())
+        (void)fs.remove(path_text(info));
+    return Status::success();
 }
 
 DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
@@ -299,7 +336,7 @@ DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
         result.status = not_a_file(QStringLiteral("delete"), path, file);
         return result;
     }
-    const int trashed = fs.move_to_trash(path);
+    const int trashed = fs.move_to_trash(path, &result.in_trash);
     if (trashed == 0)
         return result;
     // A file on a read-only disk cannot go for good either: no question to ask.

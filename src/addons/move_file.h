@@ -15,12 +15,14 @@ struct MoveResult {
         None,
         StillBeingWritten,  // the source changed while it was copied: it is kept, no copy is left
         TargetKept,         // the trash would not take the file of that name at the target: both kept
+        Cancelled,          // the copy was stopped (the watch said so): the source is kept, no copy is left
     };
 
     Status status = Status::success();
     bool placed = false;          // the file's contents are at the target
     bool source_removed = false;  // the file is no longer at the source
     Stop stop = Stop::None;
+    QString replaced_in_trash;  // where the file that stood at the target went into the trash
 };
 
 // Moves the file at `source` to `target`, replacing a file already there: the replaced file goes
@@ -48,11 +50,24 @@ struct MoveResult {
 // file named and the reason in plain words, when the source is missing or is a folder, a pipe,
 // a device or a socket, the target's folder is missing or not a folder, or the target is
 // anything but a regular file. Moving a file onto itself succeeds and changes nothing.
-MoveResult move_file(const QString& source, const QString& target, FileSystem& fs);
+//
+// A copy across file systems tells `watch` the bytes copied after each piece; where it says
+// false the copy stops and is removed, the source kept (Stop::Cancelled).
+MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch = {});
+
+// Whether moving `source` into the folder `target_folder` copies its bytes (the two lie on
+// different file systems), rather than renaming it in an instant.
+bool move_copies(const QString& source, const QString& target_folder);
+
+// Puts a file the trash took (at `in_trash`) back at `original`, and removes what the trash
+// kept of where it came from. Never replaces anything: where a name stands at `original`, or
+// the folder is gone, nothing is done and the failure says why.
+Status take_back_from_trash(const QString& in_trash, const QString& original, FileSystem& fs);
 
 // What became of an add-on file to delete.
 struct DeleteResult {
     Status status = Status::success();  // a failure of the delete itself
+    QString in_trash;                   // where the trash put the file
     int trash_refused = 0;  // the trash would not take the file (its errno): nothing was done
 
     bool ok() const { return status.ok() && trash_refused == 0; }

@@ -15,6 +15,9 @@ struct [[nodiscard]] Outcome {
         TrashRefused,       // Delete: the trash would not take the add-on `name` (`reason`); it is kept
         NoApplicationPath,  // Launch: the application path is empty or blank
         Failed,             // a file step or the program start failed: see status
+        Started,            // the work runs as a job: its outcome comes when it is done
+        Busy,               // a job still works on the add-on `name`: nothing was done
+        Cancelled,          // the job was cancelled: the add-on `name` is where it was, whole
     };
 
     Kind kind = Kind::Done;
@@ -28,6 +31,8 @@ struct [[nodiscard]] Outcome {
     static Outcome trash_refused(QString name, QString reason) {
         return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason)};
     }
+
+    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}}; }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

@@ -91,30 +91,45 @@ Outcome Workspace::move_dragged(Side to, const QString& folder, const QString& n
 }
 
 Outcome Workspace::move_name(Side from, const QString& name) {
-    Outcome moved = folders_.move(from, name);
-    if (!moved)
-        return moved;
-    if (from == Side::Disabled)
-        (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
-    follower_.moved(name, other_side(from));
-    return moved;
+    const QString from_folder = list(from).folder();
+    const QString to_folder = list(other_side(from)).folder();
+    if (from_folder.isEmpty() || to_folder.isEmpty())
+        return Outcome::because(Outcome::Kind::NoFolder);
+    if (name.isEmpty())
+        return Outcome::because(Outcome::Kind::NothingSelected);
+    return move_between(from, from_folder, to_folder, name, Origin::Forward, std::make_shared<Step>());
 }
 
 Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
     const QString name = selected_name(side);
+    const QString folder = list(side).folder();
+    if (!name.isEmpty() && !folder.isEmpty() && jobs_.busy_with(FilePath(folder).joined(name).text()))
+        return Outcome::about(Outcome::Kind::Busy, name);
     // The name goes on the deleted add-ons list before the file goes, so that no end of the
     // program between the two loses it; a delete that fails takes it off again.
     Status listed = Status::success();
     const bool listed_before = !name.isEmpty() && deleted_.deleted_on(name).has_value();
     if (remember && !name.isEmpty())
         listed = deleted_.add(name);
-    Outcome deleted = folders_.delete_addon(side, name, for_good);
+    QString in_trash;
+    Outcome deleted = folders_.delete_addon(side, name, for_good, &in_trash);
     if (!deleted) {
         if (remember && listed && !listed_before)
             (void)deleted_.remove(name);
         return deleted;
     }
     follower_.deleted(name, side);
+    // A file deleted for good cannot be had back.
+    if (!for_good) {
+        Step step;
+        step.kind = Step::Kind::Delete;
+        step.name = name;
+        step.side = side;
+        step.to_folder = folder;
+        step.in_trash = in_trash;
+        step.listed = remember && listed && !listed_before;
+        Q_EMIT step_done(step);
+    }
     if (!listed)
         return Outcome::failed(std::move(listed));
     return deleted;
@@ -122,9 +137,43 @@ Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
 
 InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
     const QString name = FilePath(source_path).file_name();
-    InstallResult result = kitvane::install(source_path, name, destination_text, fs_);
-    if (result.status)
+    if (!check_install(source_path, name, destination_text) || !move_copies(source_path, destination_text))
+        return finish_install(kitvane::install(source_path, name, destination_text, fs_), destination_text);
+    // Across disks the file is copied, as a job.
+    InstallResult started;
+    started.source = source_path;
+    started.target = FilePath(destination_text).joined(name).text();
+    started.started = true;
+    auto result = std::make_shared<InstallResult>();
+    jobs_.start(
+        source_path, name, state_of(source_path).size,
+        [this, result, source_path, name, destination_text](JobControl& control) {
+            *result = kitvane::install(source_path, name, destination_text, fs_, [&control](qint64 copied) {
+                control.set_done(copied);
+                return !control.cancelled();
+            });
+        },
+        [this, result, destination_text] {
+            const InstallResult finished = finish_install(std::move(*result), destination_text);
+            Q_EMIT install_finished(finished);
+        });
+    return started;
+}
+
+InstallResult Workspace::finish_install(InstallResult result, const QString& destination) {
+    const QString name = FilePath(result.target).file_name();
+    if (result.status) {
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
+        show_added(destination, name);
+        Step step;
+        step.kind = Step::Kind::Install;
+        step.name = name;
+        step.side = list(Side::Active).folder() == destination ? Side::Active : Side::Disabled;
+        step.from_folder = FilePath(result.source).folder().text();
+        step.to_folder = destination;
+        step.replaced_in_trash = result.replaced_in_trash;
+        Q_EMIT step_done(step);
+    }
     follower_.operation_done();
     return result;
 }
@@ -158,6 +207,11 @@ DropResult Workspace::install_dropped(Side target, const QList<QUrl>& urls, cons
     disabled_.refresh();
     active_.refresh();
     return result;
+}
+
+bool Workspace::busy(Side side, const QString& name) const {
+    const QString& folder = list(side).folder();
+    return !name.isEmpty() && !folder.isEmpty() && jobs_.busy_with(FilePath(folder).joined(name).text());
 }
 
 Outcome Workspace::launch() { return launch_game(settings_.application_path(), starter_); }

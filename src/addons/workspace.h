@@ -6,8 +6,10 @@
 #include "addons/folder_watcher.h"
 #include "addons/info_pane.h"
 #include "addons/install.h"
+#include "addons/job_runner.h"
 #include "addons/pane_follower.h"
 #include "addons/side.h"
+#include "addons/step.h"
 #include "platform/file_system.h"
 #include "platform/program_starter.h"
 #include "platform/status.h"
@@ -22,6 +24,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kitvane {
@@ -47,9 +50,17 @@ struct DropResult {
 // the user's changes back; it reports what happened and leaves every word to the windows.
 //
 // The info folder text is kept in KVSET.KVD: every change of it rewrites that file.
+//
+// A move or an install whose file lies on another disk than its folder copies the file: that
+// runs as a job (JobRunner), the operation answering Started at once and job_finished telling
+// later what became of it. Every operation done, at once or as a job, is reported as a Step
+// (step_done) that undo() takes back and redo() does again.
 class Workspace : public QObject {
     Q_OBJECT
 public:
+    // Who asked for a piece of work: the user, or the history taking a step back or again.
+    enum class Origin { Forward, Undo, Redo };
+
     Workspace(Settings& settings, const ProgramFiles& files, ProgramStarter& starter, FileSystem& fs,
               QObject* parent = nullptr);
     // With the writer of the info saves given (benchmarks slow it down).
@@ -117,6 +128,19 @@ public:
     using GoOn = std::function<bool(const QString& name)>;
     DropResult install_dropped(Side target, const QList<QUrl>& urls, const GoOn& go_on);
 
+    // Takes a step back: a move moved back (and a file it replaced back from the trash), a
+    // delete taken back from the trash (and off the deleted add-ons list, where it put it
+    // there), an install put into the trash (and a file it replaced back). Nothing is ever
+    // replaced: where its name is taken again, nothing is done and the failure says so. The
+    // add-on is highlighted and shown where it is then. The step learns where things went.
+    Outcome undo(const std::shared_ptr<Step>& step);
+    // Does a step taken back again.
+    Outcome redo(const std::shared_ptr<Step>& step);
+
+    // The jobs that run, and whether one works on add-on `name` of that list.
+    JobRunner& jobs() { return jobs_; }
+    bool busy(Side side, const QString& name) const;
+
     // Starts the game named by the application path, minimized, without waiting and without a
     // shell.
     Outcome launch();
@@ -130,11 +154,34 @@ Q_SIGNALS:
     void info_folder_not_written(const QString& message);
     // A list was read again after its folder changed on the disk.
     void list_refreshed(kitvane::AddonList* list);
+    // An operation was done: it can be taken back.
+    void step_done(const kitvane::Step& step);
+    // A job is done: what became of it. `side` is the list the move left (Outcome::Started
+    // was answered for it), `origin` who asked for it.
+    void job_finished(const kitvane::Outcome& outcome, kitvane::Side side, kitvane::Workspace::Origin origin);
+    // An install that ran as a job is done.
+    void install_finished(const kitvane::InstallResult& result);
 
 private:
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
     Outcome move_name(Side from, const QString& name);
+    // Moves `name` from one folder to the other, as a job where it copies. `from` is the list
+    // the folder `from_folder` was shown in when the step began.
+    Outcome move_between(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
+                         Origin origin, std::shared_ptr<Step> step);
+    Outcome finish_move(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
+                        MoveResult moved, Origin origin, const std::shared_ptr<Step>& step);
+    InstallResult finish_install(InstallResult result, const QString& destination);
+    Outcome undo_delete(Step& step);
+    Outcome redo_delete(Step& step);
+    Outcome undo_install(Step& step);
+    Outcome redo_install(Step& step);
+    // The lists that show `folder` take or lose `name`; the list of `side` first.
+    void show_added(const QString& folder, const QString& name);
+    void show_removed(const QString& folder, const QString& name);
+    // Highlights `name` in a list that shows `folder` (that of `side` first), and shows it.
+    void show_at(Side side, const QString& folder, const QString& name);
     // A list showing the info folder leaves the info files out.
     void hide_info_files();
 
@@ -151,6 +198,7 @@ private:
     AddonFolders folders_;
     FolderWatcher watcher_;
     DeletedAddons deleted_;
+    JobRunner jobs_;
 };
 
 }  // namespace kitvane

@@ -44,7 +44,7 @@ private:
 };
 
 // Copies until the end of `from`; `copied` counts the bytes.
-int copy_contents(int from, int to, qint64& copied, const CopyProgress& progress) {
+int copy_contents(int from, int to, qint64& copied, const CopyProgress& progress, const CopyWatch& watch) {
     std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
     for (;;) {
         const ssize_t got = ::read(from, buffer.get(), kCopyChunk);
@@ -60,6 +60,8 @@ int copy_contents(int from, int to, qint64& copied, const CopyProgress& progress
         copied += got;
         if (progress)
             progress(copied);
+        if (watch && !watch(copied))
+            return ECANCELED;
     }
 }
 
@@ -110,9 +112,11 @@ int SystemFileSystem::rename(const QString& from, const QString& to) {
     return rename_without_replacing(path_bytes(from), path_bytes(to));
 }
 
-int SystemFileSystem::copy(const QString& from, const QString& to) { return copy_file(from, to); }
+int SystemFileSystem::copy(const QString& from, const QString& to, const CopyWatch& watch) {
+    return copy_file(from, to, {}, watch);
+}
 
-int copy_file(const QString& from, const QString& to, const CopyProgress& progress) {
+int copy_file(const QString& from, const QString& to, const CopyProgress& progress, const CopyWatch& watch) {
     const QByteArray source = path_bytes(from);
     const QByteArray target = path_bytes(to);
     // Never blocks: a pipe opens at once here and is turned away below.
@@ -128,7 +132,7 @@ int copy_file(const QString& from, const QString& to, const CopyProgress& progre
     if (!out.valid())
         return errno;
     qint64 copied = 0;
-    int error = copy_contents(in.get(), out.get(), copied, progress);
+    int error = copy_contents(in.get(), out.get(), copied, progress, watch);
     if (error == 0 && ::fsync(out.get()) != 0)
         error = errno;
     if (const int closed = out.close(); error == 0)
@@ -154,7 +158,13 @@ int SystemFileSystem::remove(const QString& path) {
     return errno;
 }
 
-int SystemFileSystem::move_to_trash(const QString& path) { return move_into_trash(path_bytes(path)); }
+int SystemFileSystem::move_to_trash(const QString& path, QString* in_trash) {
+    QByteArray placed;
+    const int error = move_into_trash(path_bytes(path), &placed);
+    if (error == 0 && in_trash)
+        *in_trash = path_text(placed);
+    return error;
+}
 
 int SystemFileSystem::sync_folder(const QString& folder) {
     Descriptor dir(::open(path_bytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

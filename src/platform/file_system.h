@@ -9,6 +9,11 @@
 
 namespace kitvane {
 
+// Called after each piece of a copy reached its new file, with the bytes copied so far.
+using CopyProgress = std::function<void(qint64 copied)>;
+// The same, for one who may stop the copy: false stops it (ECANCELED), leaving no copy.
+using CopyWatch = std::function<bool(qint64 copied)>;
+
 // The file-system steps that moves and deletions are made of. Each returns 0 on success or the
 // system's error number (errno) of the failure. The program uses SystemFileSystem; tests
 // replace single steps to make them fail at a chosen point. Paths hold the exact bytes of the
@@ -23,14 +28,16 @@ public:
     virtual int rename(const QString& from, const QString& to) = 0;
     // Copies the contents of the regular file `from` into a new file `to` (which must not exist
     // yet) and flushes it to the disk. kStillBeingWritten when the source changed while it was
-    // copied (file_errors.h). On failure nothing is left at `to`.
-    virtual int copy(const QString& from, const QString& to) = 0;
+    // copied (file_errors.h); ECANCELED when `watch` said to stop. On failure nothing is left at
+    // `to`.
+    virtual int copy(const QString& from, const QString& to, const CopyWatch& watch = {}) = 0;
     // Deletes one file (a link itself, not what it points at).
     virtual int remove(const QString& path) = 0;
     // Moves one file into the user's trash. ENOTSUP when this system has no trash; any other
     // error when the trash refused this file (ENAMETOOLONG for a name it cannot hold, EXDEV
     // for a disk without a trash of its own, EACCES, ...). The file is then where it was.
-    virtual int move_to_trash(const QString& path) = 0;
+    // `in_trash`, where given, learns where the trash put it.
+    virtual int move_to_trash(const QString& path, QString* in_trash = nullptr) = 0;
     // Waits until the names in a folder (a rename into it) have reached the disk.
     virtual int sync_folder(const QString& folder) = 0;
     // Makes a symbolic link at `at` that holds `link_text`; EEXIST when a name stands there.
@@ -40,22 +47,22 @@ public:
 class SystemFileSystem : public FileSystem {
 public:
     int rename(const QString& from, const QString& to) override;
-    int copy(const QString& from, const QString& to) override;
+    int copy(const QString& from, const QString& to, const CopyWatch& watch = {}) override;
     int remove(const QString& path) override;
-    int move_to_trash(const QString& path) override;
+    int move_to_trash(const QString& path, QString* in_trash = nullptr) override;
     int sync_folder(const QString& folder) override;
     int make_link(const QString& link_text, const QString& at) override;
 };
 
-// Called after each piece of a copy reached its new file, with the bytes copied so far.
-using CopyProgress = std::function<void(qint64 copied)>;
+
 
 // The copy of SystemFileSystem::copy. The source is opened once and read through that one
 // descriptor; once the copy is on the disk, the source must still be the file that was opened,
 // with the size, modification and change times it had then, and every byte of it copied.
 // Where anything changed (another program is still writing the file, or put another file in
 // its place), the copy is removed and kStillBeingWritten returned.
-int copy_file(const QString& from, const QString& to, const CopyProgress& progress = {});
+// A `watch` that says false stops the copy: its file is removed and ECANCELED returned.
+int copy_file(const QString& from, const QString& to, const CopyProgress& progress = {}, const CopyWatch& watch = {});
 
 // What a path names: whether anything is there, whether that is a folder, and which file it is.
 struct FileState {

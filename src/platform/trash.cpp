@@ -190,7 +190,7 @@ QByteArray reserve_name(const QByteArray& trash, const QByteArray& name, int& fd
 
 }  // namespace
 
-int move_into_trash(const QByteArray& path) {
+int move_into_trash(const QByteArray& path, QByteArray* placed) {
     if (path.isEmpty())
         return ENOENT;
     struct stat file {};
@@ -248,7 +248,17 @@ int move_into_trash(const QByteArray& path) {
         error = errno;
     if (error != 0)
         ::unlink(info.constData());
+    else if (placed)
+        *placed = target;
     return error;
+}
+
+QByteArray trash_info_of(const QByteArray& in_trash) {
+    if (!is_trash_place(path_text(in_trash)))
+        return {};
+    const qsizetype slash = in_trash.lastIndexOf('/');
+    const QByteArray files = in_trash.left(slash);  // <trash>/files
+    return files.left(files.lastIndexOf('/')) + "/info/" + in_trash.mid(slash + 1) + ".trashinfo";
 }
 
 }  // namespace kitvane

@@ -16,6 +16,11 @@ namespace kitvane {
 // where it was: ENAMETOOLONG for a name the trash cannot hold, EACCES or EROFS for a trash that
 // cannot be made or written, EEXIST when the trash holds too many files of that name already.
 // Every attempt is bounded: no name is tried more than a fixed number of times.
-int move_into_trash(const QByteArray& path);
+// `placed`, where given, learns where in the trash the file lies.
+int move_into_trash(const QByteArray& path, QByteArray* placed = nullptr);
+
+// The .trashinfo file that goes with a file at `in_trash` ("<trash>/files/<name>"), or nothing
+// where that is no place in a trash.
+QByteArray trash_info_of(const QByteArray& in_trash);
 
 }  // namespace kitvane

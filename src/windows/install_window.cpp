@@ -80,6 +80,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&workspace_, &Workspace::install_finished, this, &InstallWindow::show_install);
 }
 
 int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace) {
@@ -96,6 +97,20 @@ void InstallWindow::install_addon() {
     if (!go_on_with(this, FilePath(file).file_name(), workspace_.deleted_addons(), dialogs_))
         return;
     const InstallResult result = workspace_.install(file, destination_box_->text());
+    if (result.started) {
+        // Copied from another disk: the main window's status line shows the progress.
+        show_results({QStringLiteral(" Copying %1 to %2 ...").arg(file, result.target)});
+        return;
+    }
+    show_install(result);
+}
+
+void InstallWindow::show_install(const InstallResult& result) {
+    const QString& file = result.source;
+    if (result.stop == MoveResult::Stop::Cancelled) {
+        show_results({QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(file)});
+        return;
+    }
     if (!result.status) {
         // A file still being written, or a name at the destination the trash would not take,
         // is kept where it is, and the list says why; any other failure gets the usual text.

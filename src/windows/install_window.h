@@ -31,6 +31,7 @@ public:
 
     // The buttons' handlers.
     void install_addon();
+    void show_install(const InstallResult& result);
     void change_destination();
 
 protected:

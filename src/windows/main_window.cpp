@@ -80,6 +80,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
 
     create_controls();
     lay_out_controls();
+    create_job_controls();
     create_menus();
     set_tab_order();
 
@@ -91,6 +92,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     connect_handlers();
     set_accessible_names();
     take_drops();
+    connect_jobs();
 
     // Made last, so that a search of this window's controls by name finds its own first.
     options_ = new OptionsWindow(settings_, workspace_.program_files(), dialogs_, this);
@@ -445,6 +447,14 @@ void MainWindow::report(const Outcome& outcome, Side side) {
     case Outcome::Kind::Failed:
         dialogs_.error(this, outcome.status.message());
         return;
+    case Outcome::Kind::Started:
+        return;  // the job bar follows it
+    case Outcome::Kind::Busy:
+        status_line_->setText(QStringLiteral(" %1 is still being copied: try again when it is done.").arg(shown_text(outcome.name)));
+        return;
+    case Outcome::Kind::Cancelled:
+        status_line_->setText(QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(shown_text(outcome.name)));
+        return;
     }
 }
 
@@ -465,6 +475,10 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!may_close_during_job()) {
+        event->ignore();
+        return;
+    }
     // The last change of the notes is on the disk before the window goes.
     workspace_.info_pane().flush();
     // The main window is the program: every other window goes with it.

@@ -25,7 +25,9 @@ class QUrl;
 
 namespace kitvane {
 
+class EditHistory;
 class FileListView;
+class JobBar;
 class OptionsWindow;
 
 // The main window: the disabled add-ons on the left, the active add-ons of the shown type on
@@ -78,6 +80,9 @@ public:
     // counts the caption, the menu bar and the borders, 735 twips in all.
     static int client_height_for_outer(int outer_twips);
 
+    EditHistory* history() const { return history_; }
+    JobBar* job_bar() const { return job_bar_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -111,6 +116,15 @@ private:
     void remove_all_files();
     void report(const Outcome& outcome, Side side);
 
+    // The slow work: its progress bar, the Edit menu's history, and the controls that wait
+    // while a job works on their add-on.
+    void create_job_controls();
+    void connect_jobs();
+    void show_busy_state();
+    void job_finished(const Outcome& outcome, Side side);
+    // Whether the window may close now; a running job asks whether to wait for it or cancel it.
+    bool may_close_during_job();
+
     Settings& settings_;
     Workspace& workspace_;
     Dialogs& dialogs_;
@@ -135,8 +149,13 @@ private:
     QPushButton* hide_extra_button_ = nullptr;
     QLabel* info_folder_label_ = nullptr;
     QLineEdit* info_folder_field_ = nullptr;
+    JobBar* job_bar_ = nullptr;
+    EditHistory* history_ = nullptr;
+    // The window closes once the running jobs are done.
+    bool close_when_idle_ = false;
 
     QMenu* file_menu_ = nullptr;
+    QMenu* edit_menu_ = nullptr;
     QAction* launch_action_ = nullptr;
     QAction* install_action_ = nullptr;
     QAction* setup_action_ = nullptr;

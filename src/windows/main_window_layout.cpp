@@ -2,6 +2,7 @@
 #include "windows/widgets/file_list_view.h"
 #include "windows/widgets/layout.h"
 #include "windows/main_window.h"
+#include "windows/edit_history.h"
 #include "windows/widgets/picture_button.h"
 #include "windows/widgets/skin.h"
 
@@ -127,6 +128,11 @@ void MainWindow::create_menus() {
     launch_action_->setObjectName(QStringLiteral("LG"));
     install_action_ = file_menu_->addAction(QStringLiteral("Install Addon"));
     install_action_->setObjectName(QStringLiteral("INSTALLADDON"));
+    // Undo and Redo of the moves, deletes and installs of this session.
+    edit_menu_ = bar->addMenu(QStringLiteral("Edit"));
+    edit_menu_->setObjectName(QStringLiteral("EDIT"));
+    edit_menu_->addAction(history_->undo_action());
+    edit_menu_->addAction(history_->redo_action());
     setup_action_ = bar->addAction(QStringLiteral("Setup"));
     setup_action_->setObjectName(QStringLiteral("Options"));
     help_menu_ = bar->addMenu(QStringLiteral("Help"));

@@ -25,7 +25,7 @@ int FaultyFileSystem::rename(const QString& from, const QString& to) {
     return real_.rename(from, to);
 }
 
-int FaultyFileSystem::copy(const QString& from, const QString& to) {
+int FaultyFileSystem::copy(const QString& from, const QString& to, const CopyWatch& watch) {
     calls.push_back(QStringLiteral("copy %1 %2").arg(from, to));
     if (const int error = fault(Step::Copy)) {
         if (copy_leaves_half) {
@@ -36,7 +36,7 @@ int FaultyFileSystem::copy(const QString& from, const QString& to) {
         }
         return error;
     }
-    return copy_file(from, to, during_copy);
+    return copy_file(from, to, during_copy, watch);
 }
 
 int FaultyFileSystem::remove(const QString& path) {
@@ -46,12 +46,12 @@ int FaultyFileSystem::remove(const QString& path) {
     return real_.remove(path);
 }
 
-int FaultyFileSystem::move_to_trash(const QString& path) {
+int FaultyFileSystem::move_to_trash(const QString& path, QString* in_trash) {
     calls.push_back(QStringLiteral("trash %1").arg(path));
     if (const int error = fault(Step::Trash))
         return error;
     if (use_trash)
-        return real_.move_to_trash(path);
+        return real_.move_to_trash(path, in_trash);
     if (!own_trash_.isValid())
         return ENOTSUP;
     // A name of its own for each file taken, whatever its name was.
@@ -68,6 +68,8 @@ int FaultyFileSystem::move_to_trash(const QString& path) {
         }
     }
     trashed.push_back(place);
+    if (in_trash)
+        *in_trash = place;
     return 0;
 }
 

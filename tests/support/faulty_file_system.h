@@ -34,9 +34,9 @@ public:
     std::function<void(Step)> before_step;
 
     int rename(const QString& from, const QString& to) override;
-    int copy(const QString& from, const QString& to) override;
+    int copy(const QString& from, const QString& to, const CopyWatch& watch = {}) override;
     int remove(const QString& path) override;
-    int move_to_trash(const QString& path) override;
+    int move_to_trash(const QString& path, QString* in_trash = nullptr) override;
     int sync_folder(const QString& folder) override;
     int make_link(const QString& link_text, const QString& at) override;
 

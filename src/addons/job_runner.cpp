@@ -1,0 +1,113 @@
+#include "addons/job_runner.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace kitvane {
+
+JobRunner::JobRunner(QObject* parent) : QObject(parent), thread_([this] { run(); }) {}
+
+JobRunner::~JobRunner() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+        if (running_)
+            running_->cancelled_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void JobRunner::start(const QString& key, const QString& name, qint64 total, Work work, Done done) {
+    const bool was_busy = busy();
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({key, name, total, std::move(work), std::move(done), std::make_shared<JobControl>()});
+        keys_.push_back(key);
+    }
+    wake_.notify_all();
+    if (!was_busy)
+        Q_EMIT busy_changed(true);
+}
+
+void JobRunner::cancel() {
+    std::lock_guard lock(mutex_);
+    if (running_)
+        running_->cancelled_ = true;
+}
+
+bool JobRunner::busy() const {
+    std::lock_guard lock(mutex_);
+    return !keys_.empty();
+}
+
+bool JobRunner::busy_with(const QString& key) const {
+    std::lock_guard lock(mutex_);
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+JobRunner::Progress JobRunner::progress() const {
+    std::lock_guard lock(mutex_);
+    if (!running_)
+        return {};
+    return {running_name_, running_->done_.load(std::memory_order_relaxed), running_total_};
+}
+
+void JobRunner::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            running_ = job.control;
+            running_name_ = job.name;
+            running_total_ = job.total;
+        }
+        job.work(*job.control);
+        {
+            std::lock_guard lock(mutex_);
+            running_.reset();
+        }
+        // The job's key stays busy until its `done` has run: until then the lists do not show
+        // what it did.
+        QMetaObject::invokeMethod(this, [this, job = std::move(job)]() mutable { finish(std::move(job)); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+void JobRunner::finish(Job job) {
+    if (job.done)
+        job.done();
+    bool now_idle = false;
+    {
+        std::lock_guard lock(mutex_);
+        keys_.erase(std::find(keys_.begin(), keys_.end(), job.key));
+        now_idle = keys_.empty();
+    }
+    idle_.notify_all();
+    if (now_idle)
+        Q_EMIT busy_changed(false);
+}
+
+void JobRunner::wait() {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (keys_.empty())
+                return;
+        }
+        // Hands over what has run, then waits a moment for the rest.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        std::unique_lock lock(mutex_);
+        idle_.wait_for(lock, std::chrono::milliseconds(5), [this] { return keys_.empty(); });
+    }
+}
+
+}  // namespace kitvane
