@@ -79,7 +79,10 @@ Status Workspace::set_info_folder(const QString& text) {
     return written;
 }
 
-void Workspace::pick(Side side) { follower_.picked(side); }
+void Workspace::pick(Side side) {
+    ++picks_;
+    follower_.picked(side);
+}
 
 Outcome Workspace::move(Side from) { return move_name(from, selected_name(from)); }
 

@@ -171,7 +171,7 @@ private:
     Outcome move_between(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
                          Origin origin, std::shared_ptr<Step> step);
     Outcome finish_move(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
-                        MoveResult moved, Origin origin, const std::shared_ptr<Step>& step);
+                        MoveResult moved, Origin origin, const std::shared_ptr<Step>& step, bool highlight);
     InstallResult finish_install(InstallResult result, const QString& destination);
     Outcome undo_delete(Step& step);
     Outcome redo_delete(Step& step);
@@ -199,6 +199,8 @@ private:
     FolderWatcher watcher_;
     DeletedAddons deleted_;
     JobRunner jobs_;
+    // Counts the user's picks: a job done after another pick leaves the highlight alone.
+    quint64 picks_ = 0;
 };
 
 }  // namespace kitvane

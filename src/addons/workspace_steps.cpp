@@ -37,20 +37,23 @@ Outcome Workspace::move_between(Side from, const QString& from_folder, const QSt
     if (!may_replace && name_state_of(target).exists && !name_state_of(target).same_file_as(name_state_of(source)))
         return Outcome::failed(name_taken(name, to_folder));
     if (!move_copies(source, to_folder))
-        return finish_move(from, from_folder, to_folder, name, move_file(source, target, fs_), origin, step);
+        return finish_move(from, from_folder, to_folder, name, move_file(source, target, fs_), origin, step, true);
     auto moved = std::make_shared<MoveResult>();
     jobs_.start(
         source, name, state_of(source).size,
         [this, moved, source, target](JobControl& control) { *moved = move_file(source, target, fs_, watch_of(control)); },
-        [this, from, from_folder, to_folder, name, moved, origin, step] {
-            const Outcome outcome = finish_move(from, from_folder, to_folder, name, std::move(*moved), origin, step);
+        [this, from, from_folder, to_folder, name, moved, origin, step, picks = picks_] {
+            // The user has picked another add-on meanwhile: the highlight stays where it went.
+            const bool picked_since = picks != picks_;
+            const Outcome outcome =
+                finish_move(from, from_folder, to_folder, name, std::move(*moved), origin, step, !picked_since);
             Q_EMIT job_finished(outcome, from, origin);
         });
     return Outcome::about(Outcome::Kind::Started, name);
 }
 
 Outcome Workspace::finish_move(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
-                               MoveResult moved, Origin origin, const std::shared_ptr<Step>& step) {
+                               MoveResult moved, Origin origin, const std::shared_ptr<Step>& step, bool highlight) {
     if (moved.stop == MoveResult::Stop::Cancelled)
         return Outcome::about(Outcome::Kind::Cancelled, name);
     if (!moved.status)
@@ -64,35 +67,40 @@ Outcome Workspace::finish_move(Side from, const QString& from_folder, const QStr
     const Side to = other_side(from);
     if (to == Side::Active)
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
+    Status replaced_back = Status::success();
     switch (origin) {
     case Origin::Forward:
-        follower_.moved(name, to);
         step->kind = Step::Kind::Move;
         step->name = name;
         step->side = from;
         step->from_folder = from_folder;
         step->to_folder = to_folder;
         step->replaced_in_trash = moved.replaced_in_trash;
-        Q_EMIT step_done(*step);
         break;
     case Origin::Undo:
         // The file the move had replaced goes back to its place.
         if (!step->replaced_in_trash.isEmpty()) {
-            Status back = take_back_from_trash(step->replaced_in_trash, FilePath(from_folder).joined(name).text(), fs_);
-            if (back)
+            replaced_back = take_back_from_trash(step->replaced_in_trash, FilePath(from_folder).joined(name).text(), fs_);
+            if (replaced_back)
                 show_added(from_folder, name);
-            show_at(to, to_folder, name);
-            if (!back)
-                return Outcome::failed(std::move(back));
-            break;
         }
-        show_at(to, to_folder, name);
         break;
     case Origin::Redo:
         step->replaced_in_trash = moved.replaced_in_trash;
-        show_at(to, to_folder, name);
         break;
     }
+    // The moved add-on is highlighted where it went (and shown, after an undo or a redo),
+    // unless the user has picked another one while it was being copied.
+    if (!highlight)
+        follower_.operation_done();
+    else if (origin == Origin::Forward)
+        follower_.moved(name, to);
+    else
+        show_at(to, to_folder, name);
+    if (origin == Origin::Forward)
+        Q_EMIT step_done(*step);
+    if (!replaced_back)
+        return Outcome::failed(std::move(replaced_back));
     return Outcome::done();
 }
 
