@@ -184,6 +184,10 @@ Status AddonList::set_folder(const QString& path) {
 void AddonList::refresh() {
     int error = 0;
     QByteArray listed = read_file_names(folder_, &error);
+    take_listing(std::move(listed), error);
+}
+
+void AddonList::take_listing(QByteArray listed, int error) {
     if (listed != listed_) {
         listed_ = std::move(listed);
         replace_names(listed_names());
@@ -281,6 +285,7 @@ void AddonList::take(const QString& name) {
     const int row = row_of(name);
     if (row < 0)
         return;
+    ++revision_;
     beginRemoveRows(QModelIndex(), row, row);
     names_.removeAt(row);
     endRemoveRows();
@@ -293,6 +298,7 @@ void AddonList::put(const QString& name) {
     if (found != names_.cend() && *found == name)
         return;
     const int row = int(found - names_.cbegin());
+    ++revision_;
     beginInsertRows(QModelIndex(), row, row);
     names_.insert(row, name);
     endInsertRows();

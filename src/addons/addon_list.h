@@ -55,6 +55,12 @@ public:
     // are removed and those of the names that came are inserted. A folder that has vanished or
     // cannot be read lists nothing (the folder text stays), and folder_error() says why.
     void refresh();
+    // What refresh() does with a listing of the folder read elsewhere (read_file_names, on
+    // another thread): `listed` and `error` as it returned them.
+    void take_listing(QByteArray listed, int error);
+    // Counts the changes of the names by take() and put(): a listing read before a change
+    // may lack what the change did.
+    quint64 revision() const { return revision_; }
 
     // Why the folder could not be read when it was last read (its errno: ENOENT for a folder
     // that is gone, EACCES for one that may not be read), or 0.
@@ -100,6 +106,7 @@ private:
     bool hides_info_files_ = false;
     int folder_error_ = 0;
     QString folder_;
+    quint64 revision_ = 0;
     QByteArray listed_;  // the names as last read from the folder, which names_ holds sorted
     QStringList names_;
 };

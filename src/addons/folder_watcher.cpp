@@ -1,7 +1,10 @@
 #include "addons/folder_watcher.h"
 #include "platform/file_path.h"
 
+#include "platform/folder_listing.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -42,7 +45,7 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
 
 bool FolderWatcher::idle() const {
     return std::none_of(watches_.cbegin(), watches_.cend(),
-                        [](const Watch& watch) { return watch.pending || watch.timer.isActive(); });
+                        [](const Watch& watch) { return watch.pending || watch.reading || watch.timer.isActive(); });
 }
 
 void FolderWatcher::follow() {
@@ -134,17 +137,48 @@ void FolderWatcher::schedule(Watch& watch) {
 }
 
 void FolderWatcher::timed_out(Watch& watch) {
-    if (!watch.pending)
-        return;  // the cool-down ended without a change
+    if (!watch.pending || watch.reading)
+        return;  // the cool-down ended without a change, or the read still running comes back here
     watch.pending = false;
     if (watch.state.exists && !state_of(watch.folder).same_file_as(watch.state)) {
         follow();  // the folder has gone or another stands in its place: follow() reads it
         return;
     }
-    QElapsedTimer took;
-    took.start();
-    watch.list->refresh();
-    watch.cost = milliseconds(took.elapsed());
+    // A large folder takes a while to read: it is read on another thread, and the list takes
+    // what was read when it comes.
+    watch.reading = true;
+    Watch* const read_for = &watch;
+    const QString folder = watch.list->folder();
+    const quint64 revision = watch.list->revision();
+    readers_.start([this, read_for, folder, revision] {
+        QElapsedTimer took;
+        took.start();
+        int error = 0;
+        QByteArray listed = read_file_names(folder, &error);
+        const milliseconds cost(took.elapsed());
+        QMetaObject::invokeMethod(
+            this,
+            [this, read_for, folder, revision, listed = std::move(listed), error, cost]() mutable {
+                read_done(*read_for, folder, revision, std::move(listed), error, cost);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FolderWatcher::read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
+                              milliseconds took) {
+    watch.reading = false;
+    if (watch.list->folder() != folder)
+        return;  // the list shows another folder now, read when it was set
+    if (watch.list->revision() != revision) {
+        // A move or delete changed the list while the folder was read: the listing may lack it.
+        schedule(watch);
+        return;
+    }
+    QElapsedTimer taking;
+    taking.start();
+    watch.list->take_listing(std::move(listed), error);
+    watch.cost = took + milliseconds(taking.elapsed());
     Q_EMIT refreshed(watch.list);
     watch.timer.start(std::max(interval_, 4 * watch.cost));
 }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
@@ -62,17 +63,23 @@ private:
         FileState state;   // that folder when last looked at; exists is false while it is missing
         QTimer timer;      // the next refresh, or the cool-down after the last one
         bool pending = false;
+        bool reading = false;  // its folder is being read on another thread
         std::chrono::milliseconds cost{0};  // what the last refresh took
     };
 
     void folder_changed(const QString& path);
     void schedule(Watch& watch);
     void timed_out(Watch& watch);
+    void read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
+                   std::chrono::milliseconds took);
 
     QFileSystemWatcher watcher_;
     std::array<Watch, 2> watches_;
     std::chrono::milliseconds interval_ = kDefaultInterval;
     QStringList unwatched_;
+    // Reads the changed folders away from the window's thread; made last, so that it is the
+    // first to go and waits for a read still running.
+    QThreadPool readers_;
 };
 
 }  // namespace kitvane

@@ -19,13 +19,13 @@ void MainWindow::create_job_controls() {
     job_bar_ = new JobBar(workspace_.jobs(), client_);
     job_bar_->setGeometry(status_line_->geometry());
     history_ = new EditHistory(workspace_, [this](const Outcome& outcome) { report(outcome, Side::Disabled); }, this);
-    // Escape cancels the running job, wherever the focus is in this window.
+    // Escape cancels the running job, wherever the focus is in this window; it is taken only
+    // while a job runs.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancel->setContext(Qt::WindowShortcut);
-    connect(cancel, &QShortcut::activated, this, [this] {
-        if (workspace_.jobs().busy())
-            workspace_.jobs().cancel();
-    });
+    cancel->setEnabled(false);
+    connect(cancel, &QShortcut::activated, this, [this] { workspace_.jobs().cancel(); });
+    connect(&workspace_.jobs(), &JobRunner::busy_changed, cancel, &QShortcut::setEnabled);
     addAction(history_->undo_action());
     addAction(history_->redo_action());
 }

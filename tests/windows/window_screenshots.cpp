@@ -16,7 +16,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -53,6 +57,23 @@ bool shoot(const QString& folder, const QString& palette_name) {
     w.window->info_pane().set_rating(87);
     w.control("A")->setFocus(Qt::TabFocusReason);
     bool saved = save(w.window.get(), folder + QStringLiteral("/main-%1.png").arg(palette_name));
+
+    // A copy across disks under way: the progress over the status line, 40% done.
+    kitvane::JobRunner& jobs = w.workspace.jobs();
+    jobs.start(QStringLiteral("big"), QStringLiteral("forest & lake.map"), qint64(1) << 30,
+               [](kitvane::JobControl& control) {
+                   control.set_done((qint64(1) << 30) * 2 / 5);
+                   while (!control.cancelled())
+                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+               },
+               {});
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 600)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    saved = save(w.window.get(), folder + QStringLiteral("/main-copying-%1.png").arg(palette_name)) && saved;
+    jobs.cancel();
+    jobs.wait();
 
     w.window->show_extra_options();
     w.window->info_folder_field()->setText(QDir::homePath() + QStringLiteral("/no such folder/"));
