@@ -150,6 +150,7 @@ void InfoPane::show_info(const QString& name) {
             stored = read_stored(path);
         }
         stored.id = id;
+        stored.path = path;
         box->put(std::move(stored));
     });
 }
@@ -159,7 +160,7 @@ void InfoPane::take_read() {
     if (!stored || stored->id != read_id_ || !shown_)
         return;  // none, or a read that a later show_info() took over
     set_loading(false);
-    show_stored(*stored, info_path(*shown_));
+    show_stored(*stored);
     if (!then_show_.isEmpty())
         show_info(std::exchange(then_show_, QString()));
 }
@@ -178,7 +179,7 @@ void InfoPane::set_loading(bool loading) {
     Q_EMIT loading_changed(loading);
 }
 
-void InfoPane::show_stored(const Stored& stored, const QString& path) {
+void InfoPane::show_stored(const Stored& stored) {
     if (stored.cut_size >= 0) {
         set_cut(stored.cut_size);  // first, so that nothing below saves
         set_notes(stored.cut_notes);
@@ -197,9 +198,9 @@ void InfoPane::show_stored(const Stored& stored, const QString& path) {
     if (stored.read.result == RecordFileRead::Result::Unreadable) {
         // Shown with the defaults, and the file kept as it is.
         unreadable_ = stored.read.failure;
-    } else if (!path.isEmpty()) {
+    } else if (!stored.path.isEmpty()) {
         // Missing or damaged: put the default record in its place, then show it.
-        write_info(path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
+        write_info(stored.path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
     }
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);

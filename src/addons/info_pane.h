@@ -136,6 +136,7 @@ public:
     // What a read of an info file found, on the reader's thread.
     struct Stored {
         quint64 id = 0;        // which show_info() asked
+        QString path;          // the file read
         RecordFileRead read;   // Read, or why not
         qint64 cut_size = -1;  // too large to read whole: its size, and the start's notes and rating
         QString cut_notes;
@@ -148,7 +149,7 @@ public:
 
 private:
     void take_read();
-    void show_stored(const Stored& stored, const QString& path);
+    void show_stored(const Stored& stored);
     void set_loading(bool loading);
     void take_folder_check();
     void notes_changed();
