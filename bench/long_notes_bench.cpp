@@ -1,7 +1,7 @@
 // A click on an add-on in the real main window whose info file holds 100 MB of notes, against a
-// click on one whose info file holds 1 KB, each from the other add-on shown before it. The window
-// does nothing else meanwhile, so each click's time is also how long the window's thread could
-// not answer: "longest_click_ms" is the longest of the large file's clicks.
+// click on one whose info file holds 1 KB, each from the other add-on shown before it, up to the
+// clicked add-on's notes shown (the file is read away from the window's thread, which answers
+// meanwhile): "longest_click_ms" is the longest of the large file's clicks.
 #include "addons/workspace.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -64,11 +64,12 @@ struct World {
     }
     ~World() { workspace.info_pane().flush(); }
 
-    // Clicks the add-on's row and returns how long the click took.
+    // Clicks the add-on's row and returns how long it took to show its notes.
     Clock::duration click(const QString& name) {
         const QRect row = view->visualRect(view->model()->index(workspace.active_list().row_of(name), 0));
         const auto start = Clock::now();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        workspace.info_pane().wait_for_read();
         return Clock::now() - start;
     }
 

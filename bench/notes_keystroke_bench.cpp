@@ -64,6 +64,7 @@ struct World {
         window->apply_options();
         kitvane::select_name(workspace.selection(kitvane::Side::Active), "a.pak");
         workspace.pick(kitvane::Side::Active);
+        workspace.info_pane().wait_for_read();
         workspace.info_pane().flush();
         box = window->findChild<QPlainTextEdit*>("AINF");
         box->moveCursor(QTextCursor::End);

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kitvane {
@@ -21,13 +22,6 @@ constexpr qsizetype kLongestFileName = 255;
 // Hexadecimal digits of the digest that tells two long names apart.
 constexpr qsizetype kDigestLength = 32;
 
-// Reads the two values of an info file: the rating and the notes.
-RecordFileRead read_info(const QString& path) {
-    if (path.isEmpty())
-        return {};
-    return read_record_file_checked(path, 2);
-}
-
 // The stored rating, when it is a whole number from 1 to 100.
 std::optional<int> valid_rating(const RecordValue& value) {
     const std::optional<qint16> rating = value.as_whole_number();
@@ -36,15 +30,46 @@ std::optional<int> valid_rating(const RecordValue& value) {
     return *rating;
 }
 
+// Reads an info file, on the reader's thread: its two values, the rating and the notes.
+//
+// A file far larger than any notes typed (a damaged one, or notes pasted from a log) would take
+// seconds and gigabytes to show: only its start is read, and the pane keeps the file as it is.
+InfoPane::Stored read_stored(const QString& path) {
+    InfoPane::Stored stored;
+    if (path.isEmpty())
+        return stored;  // Missing: no info folder to read from
+    if (const qint64 size = file_size(path); size > kLongestWholeInfoFile) {
+        stored.cut_size = size;
+        // Enough bytes for the rating and the start of the notes, however their characters are
+        // encoded.
+        RecordReader reader;
+        reader.open_bytes(read_file_start(path, 4 * kShownStartOfLongNotes + 64));
+        const std::optional<RecordValue> rating = reader.read_value();
+        const std::optional<RecordValue> notes = reader.read_value();
+        stored.cut_notes = (notes ? notes->as_text().left(kShownStartOfLongNotes) : QString()) + QStringLiteral("\u2026");
+        stored.cut_rating = rating ? valid_rating(*rating).value_or(kDefaultRating) : kDefaultRating;
+        return stored;
+    }
+    stored.read = read_record_file_checked(path, 2);
+    return stored;
+}
+
 }  // namespace
 
-InfoPane::InfoPane(FileSystem& fs, QObject* parent) : QObject(parent), fs_(fs) {
+InfoPane::InfoPane(FileSystem& fs, QObject* parent) : InfoPane(fs, InfoSaver::Writer(), parent) {}
+
+InfoPane::InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent)
+    : QObject(parent),
+      fs_(fs),
+      saver_(std::move(writer)),
+      reads_(std::make_shared<AnswerBox<Stored>>(this, [this] { take_read(); })),
+      folder_checks_(std::make_shared<AnswerBox<FolderCheck>>(this, [this] { take_folder_check(); })) {
     connect(&saver_, &InfoSaver::saved, this, [this](const QString&, const Status& status) { Q_EMIT info_saved(status); });
 }
 
-InfoPane::InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent)
-    : QObject(parent), fs_(fs), saver_(std::move(writer)) {
-    connect(&saver_, &InfoSaver::saved, this, [this](const QString&, const Status& status) { Q_EMIT info_saved(status); });
+InfoPane::~InfoPane() {
+    reads_->close();
+    folder_checks_->close();
 }
 
 QString info_file_name(const QString& name) {
@@ -69,11 +94,32 @@ QString InfoPane::info_path(const QString& name) const {
     return FilePath(info_folder_).joined(info_file_name(name)).text();
 }
 
+void InfoPane::check_info_folder() {
+    folder_checker_.run([box = folder_checks_, fs = &fs_, text = info_folder_] {
+        box->put({text, fs->is_folder(text)});
+    });
+}
+
+void InfoPane::take_folder_check() {
+    const std::optional<FolderCheck> checked = folder_checks_->take();
+    if (!checked)
+        return;
+    if (checked->text != info_folder_) {
+        check_info_folder();  // the text changed while it was asked: ask again
+        return;
+    }
+    Q_EMIT info_folder_checked(checked->exists);
+}
+
+void InfoPane::wait_for_folder_check() {
+    folder_checker_.wait_idle();
+    take_folder_check();
+}
+
 void InfoPane::show_info(const QString& name) {
     if (name.isEmpty())
         return;  // an empty selection names no add-on
-    // The last change of the add-on shown so far is on the disk before anything is read.
-    saver_.flush();
+    then_show_.clear();
     unreadable_.clear();
 
     const QString caption = QStringLiteral(" Addon Info - ") + shown_text(name);
@@ -85,46 +131,79 @@ void InfoPane::show_info(const QString& name) {
         shown_ = name;
         Q_EMIT shown_addon_changed(name);
     }
+    set_cut(-1);
+    set_loading(true);
 
-    // The notes are shown before the rating is checked, so a file whose rating is damaged
-    // still passes its notes through the pane (and its save) before the default replaces it.
+    // What is queued or being written for the file is newer than the disk, and no save of it
+    // can come while it loads: the read takes that record and leaves the disk alone.
+    const quint64 id = ++read_id_;
     const QString path = info_path(name);
-    if (const qint64 size = file_size(path); size > kLongestWholeInfoFile) {
-        show_cut(path, size);
+    std::optional<std::vector<RecordValue>> newest = path.isEmpty() ? std::nullopt : saver_.newest(path);
+    reader_.run([box = reads_, id, path, newest = std::move(newest), before = before_read_] {
+        Stored stored;
+        if (newest) {
+            stored.read.result = RecordFileRead::Result::Read;
+            stored.read.values = *newest;
+        } else {
+            if (before)
+                before(path);
+            stored = read_stored(path);
+        }
+        stored.id = id;
+        stored.path = path;
+        box->put(std::move(stored));
+    });
+}
+
+void InfoPane::take_read() {
+    std::optional<Stored> stored = reads_->take();
+    if (!stored || stored->id != read_id_ || !shown_)
+        return;  // none, or a read that a later show_info() took over
+    set_loading(false);
+    show_stored(*stored);
+    if (!then_show_.isEmpty())
+        show_info(std::exchange(then_show_, QString()));
+}
+
+void InfoPane::wait_for_read() {
+    while (loading_) {
+        reader_.wait_idle();
+        take_read();
+    }
+}
+
+void InfoPane::set_loading(bool loading) {
+    if (loading == loading_)
+        return;
+    loading_ = loading;
+    Q_EMIT loading_changed(loading);
+}
+
+void InfoPane::show_stored(const Stored& stored) {
+    if (stored.cut_size >= 0) {
+        set_cut(stored.cut_size);  // first, so that nothing below saves
+        set_notes(stored.cut_notes);
+        set_rating(stored.cut_rating);
         return;
     }
-    set_cut(-1);
-    const RecordFileRead stored = read_info(path);
-    if (stored.result == RecordFileRead::Result::Read) {
-        set_notes(stored.values.at(1).as_text());
-        if (const std::optional<int> rating = valid_rating(stored.values.at(0))) {
+    // The notes are shown before the rating is checked, so a file whose rating is damaged
+    // still passes its notes through the pane (and its save) before the default replaces it.
+    if (stored.read.result == RecordFileRead::Result::Read) {
+        set_notes(stored.read.values.at(1).as_text());
+        if (const std::optional<int> rating = valid_rating(stored.read.values.at(0))) {
             set_rating(*rating);
             return;
         }
     }
-    if (stored.result == RecordFileRead::Result::Unreadable) {
+    if (stored.read.result == RecordFileRead::Result::Unreadable) {
         // Shown with the defaults, and the file kept as it is.
-        unreadable_ = stored.failure;
-    } else if (!path.isEmpty()) {
+        unreadable_ = stored.read.failure;
+    } else if (!stored.path.isEmpty()) {
         // Missing or damaged: put the default record in its place, then show it.
-        write_info(path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
+        write_info(stored.path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
     }
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
-}
-
-// A file far larger than any notes typed (a damaged one, or notes pasted from a log) would take
-// seconds and gigabytes to show: its start is read and shown, and the file is left as it is.
-void InfoPane::show_cut(const QString& path, qint64 size) {
-    set_cut(size);  // first, so that nothing below saves
-    // Enough bytes for the rating and the start of the notes, however their characters are
-    // encoded.
-    RecordReader reader;
-    reader.open_bytes(read_file_start(path, 4 * kShownStartOfLongNotes + 64));
-    const std::optional<RecordValue> rating = reader.read_value();
-    const std::optional<RecordValue> notes = reader.read_value();
-    set_notes((notes ? notes->as_text().left(kShownStartOfLongNotes) : QString()) + QStringLiteral("\u2026"));
-    set_rating(rating ? valid_rating(*rating).value_or(kDefaultRating) : kDefaultRating);
 }
 
 void InfoPane::set_cut(qint64 size) {
@@ -135,7 +214,7 @@ void InfoPane::set_cut(qint64 size) {
 }
 
 void InfoPane::set_notes(const QString& text) {
-    if (text == notes_)
+    if (loading_ || text == notes_)
         return;
     notes_ = text;
     Q_EMIT notes_set(notes_);
@@ -143,7 +222,7 @@ void InfoPane::set_notes(const QString& text) {
 }
 
 void InfoPane::type_notes(const QString& text) {
-    if (text == notes_)
+    if (loading_ || text == notes_)
         return;
     notes_ = text;
     notes_changed();
@@ -151,7 +230,7 @@ void InfoPane::type_notes(const QString& text) {
 
 void InfoPane::set_rating(int value) {
     value = std::clamp(value, kMinRating, kMaxRating);
-    if (value == rating_)
+    if (loading_ || value == rating_)
         return;
     rating_ = value;
     Q_EMIT rating_set(rating_);
@@ -167,8 +246,9 @@ void InfoPane::rating_changed() {
 }
 
 void InfoPane::save() {
-    if (!shown_ || cut_size_ >= 0)
-        return;  // nothing is written while no add-on is shown, nor over notes shown cut
+    if (!shown_ || cut_size_ >= 0 || loading_)
+        return;  // nothing is written while no add-on is shown, nor over notes shown cut, nor
+                 // over a file not read yet
     const QString path = info_path(*shown_);
     if (path.isEmpty()) {
         Q_EMIT info_saved(Status::failure(QStringLiteral("no info folder is set (Addon Info Path).")));
@@ -191,8 +271,14 @@ void InfoPane::erase_info(const QString& disabled, const QString& active) {
         if (const QString path = info_path(name); !path.isEmpty())
             (void)fs_.remove(path);
     }
+    // The disabled list's add-on is shown first, and the active list's once that is shown, so
+    // that each writes the default where its file was deleted.
+    if (disabled.isEmpty()) {
+        show_info(active);
+        return;
+    }
     show_info(disabled);
-    show_info(active);
+    then_show_ = active;
 }
 
 }  // namespace kitvane

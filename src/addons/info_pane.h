@@ -1,11 +1,15 @@
 #pragma once
 
 #include "addons/info_saver.h"
+#include "addons/latest_job.h"
 #include "platform/file_system.h"
+#include "records/record_reader.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kitvane {
@@ -15,8 +19,8 @@ inline const QString kNoInfoNotes = QStringLiteral("NO INFO");
 inline constexpr int kDefaultRating = 50;
 inline constexpr int kMinRating = 1;
 inline constexpr int kMaxRating = 100;
-// An info file larger than this is not read whole where the window waits: its notes are shown
-// by their first kShownStartOfLongNotes characters, and nothing is written to it.
+// An info file larger than this is not read whole: its notes are shown by their first
+// kShownStartOfLongNotes characters, and nothing is written to it.
 inline constexpr qint64 kLongestWholeInfoFile = qint64(1) << 20;
 inline constexpr qsizetype kShownStartOfLongNotes = 4096;
 
@@ -27,9 +31,14 @@ inline constexpr qsizetype kShownStartOfLongNotes = 4096;
 // Every change of the notes or the rating, whoever makes it (the user, show_info), saves the
 // shown add-on's info file, and only a real change saves: setting the value it already has
 // does nothing. Nothing is written while no add-on is shown. The saves are written by an
-// InfoSaver, away from the window's thread; every save queued is on the disk before another
-// add-on is shown, and flush() waits for them where the program must (closing, ending).
-// Failures show no box; each save's result is reported by info_saved().
+// InfoSaver, away from the window's thread, and flush() waits for them where the program must
+// (closing, ending). Failures show no box; each save's result is reported by info_saved().
+//
+// The info file is read away from the window's thread too. show_info() names the add-on at once
+// (caption, shown_addon()) and sends the read out; until it comes back the add-on is loading():
+// the notes and rating take no changes and nothing is saved. A later show_info() drops the
+// answer of an earlier read. A read never sees the disk older than the pane: where a save of
+// the file is still queued or being written, that save's record is what is shown.
 //
 // An info file that is there but cannot be read (no permission, an I/O error) may hold notes
 // that could not be seen: its add-on is shown with the defaults and its file is left alone,
@@ -48,6 +57,7 @@ class InfoPane : public QObject {
     Q_OBJECT
 public:
     explicit InfoPane(FileSystem& fs, QObject* parent = nullptr);
+    ~InfoPane() override;
     // With the saver's writer given (tests and benchmarks slow it down or make it fail).
     InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent = nullptr);
 
@@ -59,23 +69,30 @@ public:
     // The size of the shown add-on's info file where it is too large to be shown whole (its
     // notes are shown cut, and the file is kept as it is: the pane takes no changes), else -1.
     qint64 cut_file_size() const { return cut_size_; }
+    // Whether the shown add-on's info file is still being read.
+    bool loading() const { return loading_; }
     // Whether the notes and the rating shown are the shown add-on's to change.
-    bool takes_changes() const { return shown_.has_value() && cut_size_ < 0; }
+    bool takes_changes() const { return shown_.has_value() && cut_size_ < 0 && !loading_; }
 
     // The text of the info folder field, used as typed.
     const QString& info_folder() const { return info_folder_; }
     void set_info_folder(const QString& text) { info_folder_ = text; }
     // Whether the info folder text names an existing folder, so that saves have somewhere to go.
+    // Asks the disk where the caller waits; the window uses check_info_folder().
     bool info_folder_exists() const;
+    // Asks the same away from the window's thread: the answer comes by info_folder_checked(),
+    // for the text as it is then (the answer for a text changed since is dropped, and the
+    // current text asked again). A folder that does not answer holds up no one.
+    void check_info_folder();
     // The info file of add-on `name`; empty (no file) for an empty name or info folder text.
     QString info_path(const QString& name) const;
 
     // Shows the info of add-on `name`, replacing a missing or damaged info file by the default
-    // record "50","NO INFO". The empty name changes nothing.
+    // record "50","NO INFO", once the read comes back. The empty name changes nothing.
     void show_info(const QString& name);
 
     // The user changed the notes or the rating (a rating outside 1..100 is brought
-    // within it). Notes typed are saved without being handed back through notes_set(): the box
+    // within it); while loading() nothing changes. Notes typed are saved without being handed back through notes_set(): the box
     // that had them typed shows them already.
     void set_notes(const QString& text);
     void type_notes(const QString& text);
@@ -88,6 +105,15 @@ public:
 
     // Waits until every save made so far is on the disk, and reports them.
     void flush() { saver_.flush(); }
+    // Waits until the read out is back and shown (and any show_info it leads to); for tests
+    // and benchmarks, which cannot wait for the event loop.
+    void wait_for_read();
+    // Waits until the check of the info folder out is back and reported.
+    void wait_for_folder_check();
+    // Called on the reader's thread before each info file is read from the disk, with its path:
+    // tests and benchmarks hold reads up with it, as a slow disk would.
+    using BeforeRead = std::function<void(const QString& path)>;
+    void set_before_read(BeforeRead before) { before_read_ = std::move(before); }
 
 Q_SIGNALS:
     void notes_set(const QString& notes);
@@ -101,13 +127,35 @@ Q_SIGNALS:
     // A save of the shown add-on's info, or the default put in place of a missing one, is
     // done; `status` says whether the file holds it, and why not.
     void info_saved(const Status& status);
+    // loading() changed.
+    void loading_changed(bool loading);
+    // The answer of check_info_folder().
+    void info_folder_checked(bool exists);
+
+public:
+    // What a read of an info file found, on the reader's thread.
+    struct Stored {
+        quint64 id = 0;        // which show_info() asked
+        QString path;          // the file read
+        RecordFileRead read;   // Read, or why not
+        qint64 cut_size = -1;  // too large to read whole: its size, and the start's notes and rating
+        QString cut_notes;
+        int cut_rating = kDefaultRating;
+    };
+    struct FolderCheck {
+        QString text;
+        bool exists = false;
+    };
 
 private:
+    void take_read();
+    void show_stored(const Stored& stored);
+    void set_loading(bool loading);
+    void take_folder_check();
     void notes_changed();
     void rating_changed();
     void save();
     void write_info(const QString& path, std::vector<RecordValue> record);
-    void show_cut(const QString& path, qint64 size);
     void set_cut(qint64 size);
 
     std::optional<QString> shown_;
@@ -119,8 +167,17 @@ private:
     // Why the shown add-on's info file could not be read, while it is shown.
     QString unreadable_;
     qint64 cut_size_ = -1;
+    bool loading_ = false;
+    quint64 read_id_ = 0;     // of the latest show_info()
+    QString then_show_;       // Erase Info: shown once the read out is shown
+    BeforeRead before_read_;
     FileSystem& fs_;
     InfoSaver saver_;
+    std::shared_ptr<AnswerBox<Stored>> reads_;
+    std::shared_ptr<AnswerBox<FolderCheck>> folder_checks_;
+    // Last, so that they go first: their jobs hold only what is shared.
+    LatestJob reader_;
+    LatestJob folder_checker_;
 };
 
 }  // namespace kitvane

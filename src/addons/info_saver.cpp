@@ -62,25 +62,40 @@ int InfoSaver::pending() const {
     return int(queue_.size()) + (writing_ ? 1 : 0);
 }
 
+std::optional<std::vector<RecordValue>> InfoSaver::newest(const QString& path) const {
+    std::lock_guard lock(mutex_);
+    const auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Job& job) { return job.path == path; });
+    if (queued != queue_.end())
+        return queued->record;
+    if (writing_ && current_.path == path)
+        return current_.record;
+    return std::nullopt;
+}
+
 void InfoSaver::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (queue_.empty())
             return;  // stopping, and everything is written
-        Job job = std::move(queue_.front());
+        current_ = std::move(queue_.front());
         queue_.pop_front();
         writing_ = true;
         lock.unlock();
-        Status status = writer_(job.path, job.record);
-        job.record.clear();  // a large note is let go on this thread, not held until the report
+        // Only this thread changes current_: read here without the lock, as others only read it.
+        Status status = writer_(current_.path, current_.record);
         lock.lock();
+        Job job = std::move(current_);
+        current_ = Job();
         writing_ = false;
-        done_.push_back({std::move(job.path), std::move(status)});
+        done_.push_back({job.path, std::move(status)});
         if (done_.size() == 1)
             QMetaObject::invokeMethod(this, &InfoSaver::report, Qt::QueuedConnection);
         if (queue_.empty())
             idle_.notify_all();
+        lock.unlock();
+        job = Job();  // a large note is let go on this thread, not held until the report
+        lock.lock();
     }
 }
 

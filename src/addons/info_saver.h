@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,9 @@ namespace kitvane {
 //
 // What became of each save is reported by saved(), on the thread the saver belongs to, the
 // next time its event loop runs or when flush() returns.
+//
+// A reader of an info file asks newest() first: what is queued or being written is newer than
+// the disk.
 class InfoSaver : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +45,9 @@ public:
     void flush();
     // Saves queued or being written.
     int pending() const;
+    // The newest record of `path` not yet known to be on the disk: the one queued, else the one
+    // being written; nothing once its save is done (whether or not it worked).
+    std::optional<std::vector<RecordValue>> newest(const QString& path) const;
 
 Q_SIGNALS:
     // One save is done: `status` says whether the file holds the record.
@@ -64,6 +71,7 @@ private:
     std::condition_variable wake_;  // a job was queued, or the saver stops
     std::condition_variable idle_;  // the queue ran empty
     std::deque<Job> queue_;
+    Job current_;  // being written, while writing_
     std::vector<Done> done_;
     bool writing_ = false;
     bool stopping_ = false;

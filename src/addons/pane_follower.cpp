@@ -25,6 +25,16 @@ PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionMo
         update_status();
     });
     connect(&pane_, &InfoPane::cut_changed, this, &PaneFollower::update_status);
+    loading_.setSingleShot(true);
+    loading_.setInterval(kLoadingSaidAfter);
+    connect(&loading_, &QTimer::timeout, this, &PaneFollower::update_status);
+    connect(&pane_, &InfoPane::loading_changed, this, [this](bool loading) {
+        if (loading)
+            loading_.start();
+        else
+            loading_.stop();
+        update_status();
+    });
 }
 
 void PaneFollower::picked(Side side) {
@@ -113,6 +123,8 @@ void PaneFollower::update_status() {
     };
     if (!not_saved_.isEmpty())
         status = {PaneStatus::Kind::NotesNotSaved, shown, not_saved_};
+    else if (pane_.loading() && !loading_.isActive())
+        status = {PaneStatus::Kind::Loading, shown, {}};
     else if (pane_.cut_file_size() >= 0)
         status = {PaneStatus::Kind::NotesCut, shown, QString::number(pane_.cut_file_size())};
     else if (disabled_.folder_error() != 0)

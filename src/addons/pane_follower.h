@@ -8,6 +8,9 @@
 #include <QItemSelectionModel>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 namespace kitvane {
 
@@ -16,6 +19,7 @@ struct PaneStatus {
     enum class Kind {
         StartUp,        // the start-up's own text (`detail`), or nothing
         NotesNotSaved,  // the last save of the shown add-on's info failed (`detail`: why)
+        Loading,        // the shown add-on's (`name`) info file is still being read, for a while
         NotesCut,          // the shown add-on's (`name`) info file is too large to show whole
                            // (`detail`: its size in bytes): shown cut, kept as it is
         FolderGone,        // a list's folder (`name`) is gone: its list is empty
@@ -39,13 +43,17 @@ struct PaneStatus {
 // - Each list keeps its own highlight, the one its buttons act on. A moved add-on is
 //   highlighted in its new list, the keyboard position there, so a moved add-on that is shown
 //   is also highlighted.
-// - The status line: a failed save first; then a list's folder that is gone or cannot be read;
+// - The status line: a failed save first; then a shown add-on whose info file has been out
+//   being read for longer than kLoadingSaidAfter (a slow or hung network folder; a quick read
+//   says nothing, so that the line does not flicker at every click); then a list's folder that is gone or cannot be read;
 //   then a shown add-on that was deleted, or whose file
 //   left both folders (each said until the add-on is listed again, another add-on is shown or
 //   another operation is done); else the start-up's text.
 class PaneFollower : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::chrono::milliseconds kLoadingSaidAfter{300};
+
     PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionModel& disabled_selection, AddonList& active,
                  QItemSelectionModel& active_selection, QObject* parent = nullptr);
 
@@ -93,6 +101,7 @@ private:
     QString start_up_text_;
     QString not_saved_;  // why the last save failed; empty after one that worked
     QStringList unfollowed_;
+    QTimer loading_;  // runs from a read's start until it is said to be loading
     PaneStatus status_;
 };
 

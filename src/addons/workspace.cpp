@@ -21,12 +21,14 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
       starter_(starter),
       fs_(fs),
       pane_(fs, std::move(info_writer)),
+      info_folder_file_(files, fs),
       folders_(active_, disabled_, settings_, fs),
       watcher_(active_, disabled_),
       deleted_(files) {
     pane_.set_info_folder(kInitialInfoFolder);
     connect(&watcher_, &FolderWatcher::refreshed, this, &Workspace::list_refreshed);
     connect(&watcher_, &FolderWatcher::unwatched_changed, &follower_, &PaneFollower::set_unfollowed);
+    connect(&info_folder_file_, &InfoFolderFile::sync_failed, this, &Workspace::info_folder_not_written);
 }
 
 QString Workspace::selected_name(Side side) const {
@@ -73,10 +75,15 @@ bool Workspace::show_info_folder(const QString& text) {
 Status Workspace::set_info_folder(const QString& text) {
     if (!show_info_folder(text))
         return Status::success();
-    Status written = files_.write_info_folder(text);
+    Status written = info_folder_file_.write(text);
     if (!written)
         Q_EMIT info_folder_not_written(written.message());
     return written;
+}
+
+void Workspace::flush() {
+    pane_.flush();
+    (void)info_folder_file_.sync_now();
 }
 
 void Workspace::pick(Side side) {

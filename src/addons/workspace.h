@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/program_starter.h"
 #include "platform/status.h"
+#include "settings/info_folder_file.h"
 #include "settings/program_files.h"
 #include "settings/settings.h"
 #include "settings/start_up.h"
@@ -49,7 +50,8 @@ struct DropResult {
 // add-on folders, the deleted add-ons list and the info folder text. The windows show it and feed
 // the user's changes back; it reports what happened and leaves every word to the windows.
 //
-// The info folder text is kept in KVSET.KVD: every change of it rewrites that file.
+// The info folder text is kept in KVSET.KVD: every change of it rewrites that file, which is
+// synced to the disk once the changes pause (InfoFolderFile) and by flush().
 //
 // A move or an install whose file lies on another disk than its folder copies the file: that
 // runs as a job (JobRunner), the operation answering Started at once and job_finished telling
@@ -87,7 +89,8 @@ public:
     StartUpResult start_up();
 
     // The info folder text, used as typed. Setting another text rewrites KVSET.KVD; a failed
-    // write is returned and also reported through info_folder_not_written.
+    // write is returned and also reported through info_folder_not_written, as is a failed sync
+    // of it later.
     const QString& info_folder() const { return pane_.info_folder(); }
     Status set_info_folder(const QString& text);
 
@@ -98,6 +101,9 @@ public:
     // readings of a folder that keeps changing.
     bool lists_idle() const { return watcher_.idle(); }
     std::chrono::milliseconds watch_interval() const { return watcher_.interval(); }
+
+    // Waits until the info saves are on the disk and KVSET.KVD is synced: the program's end.
+    void flush();
 
     // The user picked the name highlighted in that list: the pane shows it.
     void pick(Side side);
@@ -194,6 +200,7 @@ private:
     QItemSelectionModel active_selection_{&active_};
     QItemSelectionModel disabled_selection_{&disabled_};
     InfoPane pane_;
+    InfoFolderFile info_folder_file_;
     PaneFollower follower_{pane_, disabled_, disabled_selection_, active_, active_selection_};
     AddonFolders folders_;
     FolderWatcher watcher_;

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
+#include <string.h>
 
 namespace kitvane {
 
@@ -19,6 +21,24 @@ QString named(const QString& path) {
 }
 
 }  // namespace
+
+// strerror_r, not strerror: saves, reads and checks of folders are worded on threads of their
+// own, and strerror may hand each the same buffer.
+QString system_words(int error_number) {
+    char buffer[256] = {};
+    // The GNU form returns the text, which may or may not be in the buffer; the POSIX form fills
+    // the buffer and returns 0.
+    const auto words = [&](auto result) -> const char* {
+        if constexpr (std::is_same_v<decltype(result), char*>)
+            return result;
+        else
+            return result == 0 ? buffer : nullptr;
+    };
+    const char* text = words(::strerror_r(error_number, buffer, sizeof buffer));
+    if (text == nullptr || *text == '\0')
+        return QStringLiteral("error %1").arg(error_number);
+    return QString::fromLocal8Bit(text);
+}
 
 QString describe_reason(int error_number) {
     switch (error_number) {
@@ -42,7 +62,7 @@ QString describe_reason(int error_number) {
     case kStillBeingWritten:
         return QStringLiteral("it is still being written; try again once it is complete");
     default:
-        return QString::fromLocal8Bit(std::strerror(error_number));
+        return system_words(error_number);
     }
 }
 

@@ -14,6 +14,8 @@ inline constexpr int kStillBeingWritten = -1;
 // system's errno is preferred where it says more.
 QString describe_file_error(const QString& action, const QString& path, const QFileDevice& file);
 QString describe_errno(const QString& action, const QString& path, int error_number);
+// The system's own words for an error number ("Input/output error"); safe on any thread.
+QString system_words(int error_number);
 // The reason alone, for sentences that name more than one file: "the disk is full".
 QString describe_reason(int error_number);
 

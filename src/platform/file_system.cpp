@@ -175,6 +175,17 @@ int SystemFileSystem::sync_folder(const QString& folder) {
     return dir.close();
 }
 
+int SystemFileSystem::sync_file(const QString& path) {
+    Descriptor file(::open(path_bytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid())
+        return errno;
+    if (::fsync(file.get()) != 0)
+        return errno;
+    return file.close();
+}
+
+bool SystemFileSystem::is_folder(const QString& path) { return !path.isEmpty() && state_of(path).is_dir; }
+
 int SystemFileSystem::make_link(const QString& link_text, const QString& at) {
     if (::symlink(path_bytes(link_text).constData(), path_bytes(at).constData()) == 0)
         return 0;

@@ -42,6 +42,11 @@ public:
     virtual int sync_folder(const QString& folder) = 0;
     // Makes a symbolic link at `at` that holds `link_text`; EEXIST when a name stands there.
     virtual int make_link(const QString& link_text, const QString& at) = 0;
+    // Waits until what was written to the file at `path` has reached the disk.
+    virtual int sync_file(const QString& path) = 0;
+    // Whether `path` names an existing folder, links followed. On a network folder that no
+    // longer answers this may wait a long time: the window never asks it on its own thread.
+    virtual bool is_folder(const QString& path) = 0;
 };
 
 class SystemFileSystem : public FileSystem {
@@ -52,6 +57,8 @@ public:
     int move_to_trash(const QString& path, QString* in_trash = nullptr) override;
     int sync_folder(const QString& folder) override;
     int make_link(const QString& link_text, const QString& at) override;
+    int sync_file(const QString& path) override;
+    bool is_folder(const QString& path) override;
 };
 
 

@@ -1,4 +1,5 @@
 #include "platform/program_folder.h"
+#include "platform/file_errors.h"
 #include "platform/file_path.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ namespace {
 
 // The system's words for an error number, in lower case to follow a colon: "permission denied".
 QString reason_for(int error_number) {
-    QString text = QString::fromLocal8Bit(std::strerror(error_number));
+    QString text = system_words(error_number);
     if (!text.isEmpty())
         text[0] = text[0].toLower();
     return text;

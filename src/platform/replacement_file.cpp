@@ -92,11 +92,11 @@ int ReplacementFile::open(const QString& path) {
 
 int ReplacementFile::write(QByteArrayView bytes) { return fd_ < 0 ? EBADF : write_all(fd_, bytes); }
 
-int ReplacementFile::commit() {
+int ReplacementFile::commit(Durable durable) {
     if (fd_ < 0)
         return EBADF;
     // A full disk may show only here, when the written pages go to the disk.
-    int error = sync_to_disk(fd_);
+    int error = durable == Durable::Now ? sync_to_disk(fd_) : 0;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;

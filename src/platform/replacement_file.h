@@ -6,6 +6,11 @@
 
 namespace kitvane {
 
+// Whether a file put in place is synced to the disk before it is: Now, or Later, where the caller
+// syncs it itself once a run of quick changes pauses (FileSystem::sync_file) and a crash in
+// between may leave the file as it was before the run, but never a part of it.
+enum class Durable { Now, Later };
+
 // A new file written beside the file it replaces and put in its place by commit(): the target
 // holds either its old contents or the whole new ones, never a part, also when the program is
 // killed half way. The new file lies in the target's folder under a short hidden name of its
@@ -28,8 +33,9 @@ public:
     // the user may not write is not replaced (EACCES).
     int open(const QString& path);
     int write(QByteArrayView bytes);
-    // Syncs, closes and renames. The new file is gone afterwards, whatever the result.
-    int commit();
+    // Syncs (unless Later), closes and renames. The new file is gone afterwards, whatever the
+    // result.
+    int commit(Durable durable = Durable::Now);
     // Deletes the new file; the target stays as it was.
     void discard();
     bool is_open() const { return fd_ >= 0; }

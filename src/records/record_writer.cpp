@@ -144,7 +144,7 @@ Status RecordWriter::write(std::span<const RecordValue> values) {
     return Status::success();
 }
 
-Status RecordWriter::close() {
+Status RecordWriter::close(Durable durable) {
     if (!file_)
         return Status::success();
     std::unique_ptr<ReplacementFile> file = std::move(file_);
@@ -154,7 +154,7 @@ Status RecordWriter::close() {
         return Status::failure(failure_);
     }
     // Only a file whose every byte reached the disk is put in place.
-    if (const int error = file->commit(); error != 0)
+    if (const int error = file->commit(durable); error != 0)
         return Status::failure(describe_errno(QStringLiteral("write"), path_, error));
     return Status::success();
 }
@@ -167,7 +167,8 @@ void RecordWriter::discard() {
     detail::record_file_closed();
 }
 
-Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records) {
+Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records,
+                     Durable durable) {
     RecordWriter writer;
     if (Status opened = writer.open(path); !opened)
         return opened;
@@ -177,7 +178,7 @@ Status write_records(const QString& path, std::initializer_list<std::initializer
             return written;
         }
     }
-    return writer.close();
+    return writer.close(durable);
 }
 
 }  // namespace kitvane

@@ -34,8 +34,9 @@ public:
     Status open(const QString& path, TextBytes form = TextBytes::CodePage);
     Status write(std::span<const RecordValue> values);
     Status write(std::initializer_list<RecordValue> values) { return write(std::span(values.begin(), values.size())); }
-    // Puts the new file in place. Closing a writer that is not open does nothing.
-    Status close();
+    // Puts the new file in place, synced to the disk first unless Later. Closing a writer that
+    // is not open does nothing.
+    Status close(Durable durable = Durable::Now);
     bool is_open() const { return file_ != nullptr; }
 
     // The bytes of one record, line end included.
@@ -56,6 +57,7 @@ private:
 };
 
 // Writes one file of the given records and closes it.
-Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records);
+Status write_records(const QString& path, std::initializer_list<std::initializer_list<RecordValue>> records,
+                     Durable durable = Durable::Now);
 
 }  // namespace kitvane

@@ -26,8 +26,8 @@ ProgramFiles::ProgramFiles(const ProgramPlace& place, const Clock& clock)
     : folder_(place.folder), default_info_folder_(place.default_info_folder), place_problem_(place.problem),
       clock_(clock) {}
 
-Status ProgramFiles::write_info_folder(const QString& text) const {
-    return written(write_records(info_folder_file(), {{RecordValue::text(text)}}));
+Status ProgramFiles::write_info_folder(const QString& text, Durable durable) const {
+    return written(write_records(info_folder_file(), {{RecordValue::text(text)}}, durable));
 }
 
 bool ProgramFiles::holds_info_folder(const QString& text) const {

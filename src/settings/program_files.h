@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/program_folder.h"
+#include "platform/replacement_file.h"
 #include "platform/status.h"
 
 #include <QString>
@@ -41,7 +42,8 @@ public:
     // The info folder a first run proposes, ending with a separator.
     const QString& default_info_folder() const { return default_info_folder_; }
 
-    Status write_info_folder(const QString& text) const;
+    // Later leaves the sync to the caller (InfoFolderFile, which writes at every key).
+    Status write_info_folder(const QString& text, Durable durable = Durable::Now) const;
     // Whether write_info_folder(text) would leave KVSET.KVD as it is: the file holds exactly
     // the record it would write, and could be written.
     bool holds_info_folder(const QString& text) const;

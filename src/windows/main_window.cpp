@@ -229,6 +229,7 @@ void MainWindow::bind_info_folder() {
     connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
     connect(&workspace_, &Workspace::info_folder_not_written, this,
             [this](const QString& message) { dialogs_.error(this, message); });
+    connect(&workspace_.info_pane(), &InfoPane::info_folder_checked, this, &MainWindow::show_info_folder_found);
     show_info_folder_state();
 }
 
@@ -237,9 +238,13 @@ QColor MainWindow::error_colour(const QPalette& palette) {
     return palette.color(QPalette::Base).lightness() < 128 ? QColor(0xFF, 0x70, 0x70) : QColor(0xC0, 0x00, 0x00);
 }
 
-void MainWindow::show_info_folder_state() {
+// Whether the folder is there is asked away from the window's thread (a network folder that no
+// longer answers would hold the window): the field shows the answer when it comes.
+void MainWindow::show_info_folder_state() { workspace_.info_pane().check_info_folder(); }
+
+void MainWindow::show_info_folder_found(bool exists) {
     const InfoPane& pane = workspace_.info_pane();
-    if (pane.info_folder_exists()) {
+    if (exists) {
         info_folder_field_->setPalette(QPalette());
         info_folder_field_->setToolTip(QString());
         return;
@@ -283,7 +288,15 @@ void MainWindow::connect_info_pane() {
     connect(&pane, &InfoPane::rating_caption_changed, this,
             [this](const QString& caption) { rating_frame_->setTitle(caption); });
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);
-    connect(rating_bar_, &QScrollBar::valueChanged, &pane, &InfoPane::set_rating);
+    connect(rating_bar_, &QScrollBar::valueChanged, this, [this](int value) {
+        InfoPane& shown = workspace_.info_pane();
+        shown.set_rating(value);
+        if (shown.loading()) {
+            // Refused while the add-on's info is read: the bar goes back to the pane's rating.
+            const QSignalBlocker shown_only(rating_bar_);
+            rating_bar_->setValue(shown.rating());
+        }
+    });
     // Notes shown by the pane go into the box as they are; notes typed into the box go to the
     // pane, which does not hand them back.
     connect(&pane, &InfoPane::notes_set, this, [this](const QString& notes) {
@@ -294,17 +307,20 @@ void MainWindow::connect_info_pane() {
             [this] { workspace_.info_pane().type_notes(notes_from_box(notes_box_->toPlainText())); });
     connect(&pane, &InfoPane::shown_addon_changed, this, &MainWindow::show_input_state);
     connect(&pane, &InfoPane::cut_changed, this, &MainWindow::show_input_state);
+    connect(&pane, &InfoPane::loading_changed, this, &MainWindow::show_input_state);
     connect(&workspace_.follower(), &PaneFollower::status_changed, this, &MainWindow::show_status);
     show_input_state();
     show_status(workspace_.follower().status());
 }
 
-// The notes and the rating take input only while an add-on is shown: nothing else would keep
-// them.
+// The notes and the rating take input only while an add-on is shown and its info file has been
+// read: nothing else would keep them. While the read is out the rating bar stays enabled (a read
+// that takes a moment would grey it at every click, and take it out of the tab order) and puts
+// back any change.
 void MainWindow::show_input_state() {
-    const bool takes = workspace_.info_pane().takes_changes();
-    notes_box_->setReadOnly(!takes);
-    rating_bar_->setEnabled(takes);
+    const InfoPane& pane = workspace_.info_pane();
+    notes_box_->setReadOnly(!pane.takes_changes());
+    rating_bar_->setEnabled(pane.takes_changes() || (pane.loading() && pane.cut_file_size() < 0));
 }
 
 // The status line, in the order the follower gives: a failed save, then a shown add-on that was
@@ -315,6 +331,9 @@ void MainWindow::show_status(const PaneStatus& status) {
     switch (status.kind) {
     case PaneStatus::Kind::NotesNotSaved:
         status_line_->setText(QStringLiteral(" Notes not saved: ") + status.detail);
+        return;
+    case PaneStatus::Kind::Loading:
+        status_line_->setText(QStringLiteral(" Reading the notes of %1\u2026").arg(name));
         return;
     case PaneStatus::Kind::NotesCut:
         status_line_->setText(QStringLiteral(" The notes of %1 are too long to show whole (%2): they are shown cut and "
@@ -479,8 +498,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // The last change of the notes is on the disk before the window goes.
-    workspace_.info_pane().flush();
+    // The last change of the notes, and of the info folder, is on the disk before the window goes.
+    workspace_.flush();
     // The main window is the program: every other window goes with it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())

@@ -101,6 +101,7 @@ private:
     void set_type_caption(int index, const QString& name);
     void set_accessible_names();
     void show_info_folder_state();
+    void show_info_folder_found(bool exists);
     void show_input_state();
     void show_status(const PaneStatus& status);
     FileListView* list_view(Side side) const;

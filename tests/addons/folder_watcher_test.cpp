@@ -306,6 +306,7 @@ TEST_F(FolderWatcherTest, InfoFilesInTheInfoFolderAreNotAddOns) {
     ASSERT_TRUE(workspace.set_info_folder(disabled_folder + "/"));
     ASSERT_TRUE(select(workspace.disabled_list(), "d1.pak"));
     workspace.pick(Side::Disabled);
+    workspace.info_pane().wait_for_read();
     workspace.info_pane().flush();
     ASSERT_TRUE(QFile::exists(disabled_folder + "/d1.pak.ADF"));
     ASSERT_TRUE(settles());
@@ -332,6 +333,7 @@ TEST_F(FolderWatcherTest, AFolderShownAgainAfterItCameBackIsWatchedAgain) {
 TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUntilTheUserChangesIt) {
     ASSERT_TRUE(select(workspace.active_list(), "a1.pak"));
     workspace.pick(Side::Active);
+    workspace.info_pane().wait_for_read();
     workspace.info_pane().set_notes("mine");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + "a1.pak.ADF");

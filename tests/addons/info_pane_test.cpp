@@ -6,6 +6,7 @@
 #include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/permission_checks.h"
+#include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -65,6 +66,11 @@ protected:
         return inode_of(info + "/" + name + ".ADF");
     }
     void write_info(const QString& name, const QByteArray& bytes) const { TempFolder::write_file(info + "/" + name + ".ADF", bytes); }
+    // The pane reads on a thread of its own: there too, from now on, permissions are checked
+    // as for any user.
+    void check_permissions_when_reading() {
+        pane.set_before_read([](const QString&) { thread_local test::ScopedPermissionChecks checks; });
+    }
 
     TempFolder dir;
     QString addons, info;
@@ -87,6 +93,7 @@ TEST_F(InfoPaneTest, AMissingFileGetsTheDefaultRecordAndThenTheSavedOne) {
     QObject::connect(&pane, &InfoPane::notes_set, [&] { when_notes_shown = info_bytes("map.pak"); });
 
     pane.show_info(list.selection());
+    pane.wait_for_read();
 
     EXPECT_EQ(when_notes_shown, kDefaultRecord);  // the default, before the notes' own save
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -105,6 +112,7 @@ TEST_F(InfoPaneTest, AStoredInfoIsShownAndWrittenBackAsItWas) {
     QObject::connect(&pane, &InfoPane::rating_caption_changed, [&](const QString& c) { captions << c; });
 
     pane.show_info(list.selection());
+    pane.wait_for_read();
 
     EXPECT_EQ(pane.rating(), 73);
     EXPECT_EQ(pane.notes(), "first line, with a comma\r\nsecond line\r\n");
@@ -117,6 +125,7 @@ TEST_F(InfoPaneTest, ARatingStoredAsTextIsAccepted) {
     pick("map.pak");
     write_info("map.pak", "\"64\",\"kept\"\r\n");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.rating(), 64);
     EXPECT_EQ(pane.notes(), "kept");
     EXPECT_EQ(info_bytes("map.pak"), "64,\"kept\"\r\n");
@@ -133,6 +142,7 @@ TEST_P(DamagedInfoTest, IsReplacedByTheDefault) {
     pick("map.pak");
     write_info("map.pak", GetParam().bytes);
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.rating(), 50);
     EXPECT_EQ(pane.notes(), "NO INFO");
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -153,15 +163,18 @@ TEST_F(InfoPaneTest, MultiLineNotesWithCommasSurviveSavingAndShowingAgain) {
     pick("b.pak");
     ASSERT_TRUE(list.select("a.pak"));
     pane.show_info(list.selection());
+    pane.wait_for_read();
     const QString plain_notes = "Good, but slow.\r\nSecond line, plain\r\n\r\nlast";
     pane.set_notes(plain_notes);
     pane.set_rating(88);
 
     ASSERT_TRUE(list.select("b.pak"));
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.notes(), "NO INFO");
     ASSERT_TRUE(list.select("a.pak"));
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.notes(), plain_notes);
     EXPECT_EQ(pane.rating(), 88);
 }
@@ -180,9 +193,11 @@ TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
     pick("map.pak");
     write_info("map.pak", "70,\"notes\"\r\n");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     const ino_t before = info_inode("map.pak");
     ASSERT_NE(before, ino_t(0));
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(info_inode("map.pak"), before);
     EXPECT_EQ(info_bytes("map.pak"), "70,\"notes\"\r\n");
 }
@@ -190,6 +205,7 @@ TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
 TEST_F(InfoPaneTest, OnlyARealChangeSaves) {
     pick("map.pak");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     const ino_t before = info_inode("map.pak");
     pane.set_rating(50);
     pane.set_notes("NO INFO");
@@ -204,6 +220,7 @@ TEST_F(InfoPaneTest, ShowingAnAddOnWithTheSameRatingLeavesTheCaption) {
     pick("a.pak");
     write_info("a.pak", "50,\"a\"\r\n");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.rating_caption(), "Rating");
 }
 
@@ -218,6 +235,7 @@ class RatingRangeTest : public InfoPaneTest, public ::testing::WithParamInterfac
 TEST_P(RatingRangeTest, IsKeptWithinOneToAHundred) {
     pick("map.pak");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     pane.set_rating(GetParam().given);
     EXPECT_EQ(pane.rating(), GetParam().kept);
     EXPECT_EQ(info_bytes("map.pak"), QByteArray::number(GetParam().kept) + ",\"NO INFO\"\r\n");
@@ -242,6 +260,7 @@ TEST_P(InfoFolderTextTest, ReadsAndSavesTheSameFile) {
     pick("map.pak");
     write_info("map.pak", "20,\"old\"\r\n");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.rating(), 20);
     pane.set_notes("new");
     EXPECT_EQ(info_bytes("map.pak"), "20,\"new\"\r\n");
@@ -267,6 +286,7 @@ TEST_F(InfoPaneTest, EraseInfoDeletesInTheInfoFolderOnly) {
     TempFolder::write_file(program + "/on.pak.ADF", "unrelated");
 
     pane.erase_info(disabled.selection(), list.selection());
+    pane.wait_for_read();
 
     // The first default is saved again when its notes replace the pane's; the second changes
     // nothing in the pane and stays as written.
@@ -286,10 +306,12 @@ TEST_F(InfoPaneTest, AnEmptySelectionNamesNoInfoFile) {
     pick("on.pak");
 
     pane.show_info(disabled.selection());
+    pane.wait_for_read();
     EXPECT_FALSE(pane.shown_addon().has_value());
     EXPECT_EQ(pane.pane_caption(), "Addon Info");
 
     pane.erase_info(disabled.selection(), list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(info_bytes(""), "33,\"belongs to nobody\"\r\n");
     EXPECT_EQ(pane.shown_addon(), "on.pak");
     EXPECT_EQ(info_bytes("on.pak"), kSavedDefault);
@@ -305,6 +327,7 @@ TEST_F(InfoPaneTest, AnAddOnKeepsItsInfoWhenItMovesBetweenFolders) {
     ASSERT_TRUE(other.set_folder(elsewhere));
     ASSERT_TRUE(other.select("map.pak"));
     pane.show_info(other.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.rating(), 77);
     EXPECT_EQ(pane.notes(), "moved");
 }
@@ -330,6 +353,7 @@ TEST_P(OddNameInfoTest, GetsItsOwnInfoFileBesideTheOthers) {
     const QString name = QString::fromUtf8(GetParam().bytes);
     pick(name);
     pane.show_info(list.selection());
+    pane.wait_for_read();
     pane.set_rating(61);
     EXPECT_EQ(info_bytes(name), "61,\"NO INFO\"\r\n");
     EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden), QStringList({name + ".ADF"}));
@@ -384,7 +408,9 @@ TEST_P(UnreadableInfoTest, IsShownWithTheDefaultsAndKept) {
         test::ScopedPermissionChecks checks;
         if (!checks.active())
             GTEST_SKIP() << checks.reason().toStdString();
+        check_permissions_when_reading();
         pane.show_info(list.selection());
+        pane.wait_for_read();
         pane.set_notes("typed over it");
         pane.set_rating(90);
         pane.flush();
@@ -413,11 +439,14 @@ TEST_F(InfoPaneTest, AWriteOnlyFileIsShownAgainOnceItCanBeRead) {
         test::ScopedPermissionChecks checks;
         if (!checks.active())
             GTEST_SKIP() << checks.reason().toStdString();
+        check_permissions_when_reading();
         pane.show_info(list.selection());
+        pane.wait_for_read();
     }
     EXPECT_EQ(pane.rating(), 50);
     ::chmod(QFile::encodeName(path).constData(), 0600);
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.notes(), "notes nobody may lose");
     EXPECT_EQ(pane.rating(), 77);
     pane.set_notes("saved again");
@@ -482,7 +511,10 @@ TEST(InfoSaverTest, WritesWhatIsQueuedBeforeItGoes) {
     EXPECT_EQ(dir.read("a.ADF"), "5,\"" + QByteArray(1 << 20, 'n') + "\"\r\n");
 }
 
-TEST_F(InfoPaneTest, TheLastChangeIsOnTheDiskBeforeAnotherAddOnIsShown) {
+// A click never waits for a save: with the save of a's notes held up on the disk, b is shown
+// (once its read is back) and a shown again gets the notes of the save still held, not the
+// older ones on the disk; the saves all reach a's file once the disk lets them through.
+TEST_F(InfoPaneTest, AClickWhileASaveIsHeldUpShowsTheNewestNotes) {
     auto writer = std::make_shared<GatedWriter>();
     InfoPane slow(fs, [writer](const QString& path, const std::vector<RecordValue>& record) {
         Status status = (*writer)(path, record);
@@ -491,16 +523,36 @@ TEST_F(InfoPaneTest, TheLastChangeIsOnTheDiskBeforeAnotherAddOnIsShown) {
     slow.set_info_folder(info + "/");
     pick("a.pak");
     pick("b.pak");
+    write_info("a.pak", "40,\"old a\"\r\n");
+    write_info("b.pak", "60,\"b notes\"\r\n");
     ASSERT_TRUE(list.select("a.pak"));
-    writer->open();
     slow.show_info(list.selection());
-    slow.set_notes("last words");
-    QByteArray when_b_shown;
-    QObject::connect(&slow, &InfoPane::shown_addon_changed, [&] { when_b_shown = TempFolder::read_file(info + "/a.pak.ADF"); });
+    slow.wait_for_read();
+    slow.set_notes("newer a");  // held up on the disk
+    writer->wait_until_a_write_started();
+    slow.set_notes("newest a");  // queued behind it
+
     ASSERT_TRUE(list.select("b.pak"));
+    slow.show_info(list.selection());  // returns although the save is held
+    EXPECT_EQ(slow.shown_addon(), "b.pak");
+    EXPECT_EQ(slow.pane_caption(), " Addon Info - b.pak");
+    slow.wait_for_read();
+    EXPECT_EQ(slow.notes(), "b notes");
+    EXPECT_EQ(slow.rating(), 60);
+    EXPECT_TRUE(slow.takes_changes());
+
+    ASSERT_TRUE(list.select("a.pak"));
     slow.show_info(list.selection());
-    EXPECT_EQ(when_b_shown, "50,\"last words\"\r\n");
+    slow.wait_for_read();
+    EXPECT_EQ(slow.notes(), "newest a");
+    EXPECT_EQ(slow.rating(), 40);
+    EXPECT_EQ(TempFolder::read_file(info + "/a.pak.ADF"), "40,\"old a\"\r\n");  // still held
+    EXPECT_TRUE(writer->writes.isEmpty());
+
+    writer->open();
     slow.flush();
+    EXPECT_EQ(TempFolder::read_file(info + "/a.pak.ADF"), "40,\"newest a\"\r\n");
+    EXPECT_EQ(TempFolder::read_file(info + "/b.pak.ADF"), "60,\"b notes\"\r\n");
 }
 
 // A failed save shows no box but is reported, as is the next save that succeeds.
@@ -512,6 +564,7 @@ TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
     pick("map.pak");
     write_info("map.pak", "60,\"notes\"\r\n");
     failing.show_info(list.selection());
+    failing.wait_for_read();
     failing.flush();  // the saves of showing it are reported before the test listens
     QList<Status> reports;
     QObject::connect(&failing, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
@@ -541,6 +594,7 @@ TEST_F(InfoPaneTest, AnInfoFolderTooLongForAnyPathIsReportedShortly) {
     pick("map.pak");
 
     pane.show_info(list.selection());
+    pane.wait_for_read();
     pane.set_notes("typed");
     pane.flush();
 
@@ -582,6 +636,7 @@ TEST_P(LongNotesTest, ShowsTheStartAndKeepsTheFile) {
     pick("big.pak");
 
     pane.show_info(list.selection());
+    pane.wait_for_read();
 
     EXPECT_EQ(pane.cut_file_size(), c.cut ? qint64(stored.size()) : -1);
     EXPECT_EQ(pane.takes_changes(), !c.cut);
@@ -599,6 +654,7 @@ TEST_P(LongNotesTest, ShowsTheStartAndKeepsTheFile) {
     // Another add-on shown afterwards takes changes again.
     pick("small.pak");
     pane.show_info(list.selection());
+    pane.wait_for_read();
     EXPECT_EQ(pane.cut_file_size(), -1);
     EXPECT_TRUE(pane.takes_changes());
 }
@@ -611,6 +667,191 @@ INSTANTIATE_TEST_SUITE_P(
                       LongNotesCase{"TooLargeWithADamagedRating", kLongestWholeInfoFile + 1, "\"x\"", true,
                                     kDefaultRating}),
     test::CaseName());
+
+}  // namespace
+}  // namespace kitvane
+
+namespace kitvane {
+namespace {
+
+// Holds the reads of chosen info files up until the test lets them through, as a slow disk
+// would, and notes which files were read.
+class ReadGate {
+public:
+    void operator()(const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        std::unique_lock lock(mutex_);
+        started_ << name;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !held_.contains(name); });
+    }
+    void hold(const QString& name) {
+        std::lock_guard lock(mutex_);
+        held_ << name;
+    }
+    void let_through() {
+        std::lock_guard lock(mutex_);
+        held_.clear();
+        changed_.notify_all();
+    }
+    void wait_until_reading(const QString& name) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return started_.contains(name); });
+    }
+    QStringList started() {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList held_;
+    QStringList started_;
+};
+
+// Clicks in a row while the first click's read is held up: the pane ends showing the last
+// add-on clicked, and an earlier read that came back late changes nothing: no notes shown, no
+// default written for it.
+struct SupersedeCase {
+    std::string name;
+    QStringList clicks;  // the first one's read is held up
+    QString shown;
+    QString shown_notes;
+};
+
+class SupersededReadTest : public InfoPaneTest, public ::testing::WithParamInterface<SupersedeCase> {};
+
+TEST_P(SupersededReadTest, OnlyTheLastClickIsShown) {
+    const SupersedeCase& c = GetParam();
+    for (const char* name : {"a.pak", "b.pak", "c.pak"})
+        pick(name);
+    // a.pak has no info file: a read of it that were shown would write the default.
+    write_info("b.pak", "20,\"b notes\"\r\n");
+    write_info("c.pak", "30,\"c notes\"\r\n");
+    auto gate = std::make_shared<ReadGate>();
+    pane.set_before_read([gate](const QString& path) { (*gate)(path); });
+    gate->hold("a.pak.ADF");
+    QStringList notes_shown;
+    QObject::connect(&pane, &InfoPane::notes_set, [&](const QString& notes) { notes_shown << notes; });
+
+    pane.show_info(c.clicks.first());
+    gate->wait_until_reading("a.pak.ADF");
+    for (const QString& name : c.clicks.mid(1)) {
+        pane.show_info(name);
+        EXPECT_TRUE(pane.loading());
+        EXPECT_FALSE(pane.takes_changes());
+        EXPECT_EQ(pane.shown_addon(), name);
+    }
+    gate->let_through();
+    pane.wait_for_read();
+
+    EXPECT_FALSE(pane.loading());
+    EXPECT_TRUE(pane.takes_changes());
+    EXPECT_EQ(pane.shown_addon(), c.shown);
+    EXPECT_EQ(pane.notes(), c.shown_notes);
+    EXPECT_EQ(notes_shown, QStringList({c.shown_notes}));
+    pane.flush();
+    EXPECT_EQ(QFile::exists(info + "/a.pak.ADF"), c.shown == "a.pak");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, SupersededReadTest,
+    ::testing::Values(SupersedeCase{"ThenAnother", {"a.pak", "b.pak"}, "b.pak", "b notes"},
+                      SupersedeCase{"ThenTwoMore", {"a.pak", "b.pak", "c.pak"}, "c.pak", "c notes"},
+                      SupersedeCase{"ThenAnotherAndBack", {"a.pak", "b.pak", "a.pak"}, "a.pak", "NO INFO"}),
+    test::CaseName());
+
+// While the read is out the pane takes no changes: nothing typed or set then is written, to
+// the add-on being read or to the one shown before.
+TEST_F(InfoPaneTest, NothingIsSavedWhileTheReadIsOut) {
+    pick("a.pak");
+    pick("b.pak");
+    write_info("a.pak", "10,\"a notes\"\r\n");
+    write_info("b.pak", "20,\"b notes\"\r\n");
+    pane.show_info("a.pak");
+    pane.wait_for_read();
+    auto gate = std::make_shared<ReadGate>();
+    pane.set_before_read([gate](const QString& path) { (*gate)(path); });
+    gate->hold("b.pak.ADF");
+    QList<bool> loading;
+    QObject::connect(&pane, &InfoPane::loading_changed, [&](bool now) { loading << now; });
+
+    pane.show_info("b.pak");
+    gate->wait_until_reading("b.pak.ADF");
+    pane.set_notes("typed while loading");
+    pane.set_rating(99);
+    gate->let_through();
+    pane.wait_for_read();
+
+    EXPECT_EQ(loading, QList<bool>({true, false}));
+    EXPECT_EQ(pane.notes(), "b notes");
+    EXPECT_EQ(pane.rating(), 20);
+    EXPECT_EQ(info_bytes("a.pak"), "10,\"a notes\"\r\n");
+    EXPECT_EQ(info_bytes("b.pak"), "20,\"b notes\"\r\n");
+    pane.set_notes("typed once shown");
+    EXPECT_EQ(info_bytes("b.pak"), "20,\"typed once shown\"\r\n");
+}
+
+// The info folder is looked for away from the caller: a folder that does not answer holds up
+// no one, and the answer comes once it does, for the text as it is then.
+struct FolderCheckCase {
+    std::string name;
+    QString folder;        // below the test's folder; "" for the empty text
+    QString changed_to;    // set while the first check is held, when not empty
+    bool exists;
+};
+
+class FolderCheckTest : public InfoPaneTest, public ::testing::WithParamInterface<FolderCheckCase> {};
+
+TEST_P(FolderCheckTest, AnswersWithoutHoldingTheCaller) {
+    const FolderCheckCase& c = GetParam();
+    TempFolder::write_file(dir.file("a file"), "x");
+    test::FaultyFileSystem hung;
+    InfoPane checked(hung);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool answering = false;
+    QStringList asked;
+    hung.during_folder_check = [&](const QString& path) {
+        std::unique_lock lock(mutex);
+        asked << path;
+        changed.notify_all();
+        changed.wait(lock, [&] { return answering; });
+    };
+    const auto text = [&](const QString& name) { return name.isEmpty() ? QString() : dir.file(name); };
+    checked.set_info_folder(text(c.folder));
+    QList<bool> answers;
+    QObject::connect(&checked, &InfoPane::info_folder_checked, [&](bool exists) { answers << exists; });
+
+    checked.check_info_folder();  // returns while the check hangs
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !asked.isEmpty(); });
+    }
+    EXPECT_TRUE(answers.isEmpty());
+    if (!c.changed_to.isEmpty())
+        checked.set_info_folder(text(c.changed_to));
+    {
+        std::lock_guard lock(mutex);
+        answering = true;
+        changed.notify_all();
+    }
+    checked.wait_for_folder_check();
+    checked.wait_for_folder_check();  // a text changed meanwhile is asked again
+
+    EXPECT_EQ(answers, QList<bool>({c.exists}));
+    EXPECT_EQ(asked.constLast(), checked.info_folder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderCheckTest,
+                         ::testing::Values(FolderCheckCase{"There", "info", "", true},
+                                           FolderCheckCase{"NotThere", "nowhere", "", false},
+                                           FolderCheckCase{"AFileNotAFolder", "a file", "", false},
+                                           FolderCheckCase{"EmptyText", "", "", false},
+                                           FolderCheckCase{"ChangedToAMissingOneMeanwhile", "info", "gone", false},
+                                           FolderCheckCase{"ChangedToAnExistingOneMeanwhile", "gone", "addons", true}),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace kitvane

@@ -114,6 +114,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
                         .contains("/" + c.picked.toPercentEncoding() + "\n"));
     } else {
         w.pane.show_info(w.disabled.selection());
+        w.pane.wait_for_read();
         w.pane.set_notes("notes of the picked one");
         w.pane.flush();
         const QByteArray info = World::bytes(w.info_folder, c.picked + ".ADF");
@@ -122,6 +123,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
         EXPECT_EQ(w.info_files(), 1);  // no stand-in left
         EXPECT_EQ(w.pane.pane_caption(), " Addon Info - caf\uFFFD.pak");
         w.pane.erase_info(w.disabled.selection(), w.active.selection());  // deletes it, then writes the default again
+        w.pane.wait_for_read();
         w.pane.flush();
         EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
         EXPECT_EQ(w.info_files(), 1);
@@ -181,16 +183,20 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     w.refresh();
     ASSERT_TRUE(w.disabled.select(name));
     w.pane.show_info(w.disabled.selection());
+    w.pane.wait_for_read();
     w.pane.set_notes("kept");
     w.pane.flush();
     const QByteArray info = World::bytes(w.info_folder, info_name);
     EXPECT_EQ(read_bytes_file(info), "50,\"kept\"\r\n");
     w.pane.show_info(w.active.selection());  // nothing selected there: nothing changes
+    w.pane.wait_for_read();
     InfoPane again(system_fs);
     again.set_info_folder(w.info_folder + "/");
     again.show_info(w.disabled.selection());
+    again.wait_for_read();
     EXPECT_EQ(again.notes(), "kept");
     again.erase_info(w.disabled.selection(), w.active.selection());
+    again.wait_for_read();
     again.flush();
     EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
     EXPECT_EQ(w.info_files(), 1);
@@ -259,9 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "download.pak"},
         PipeCase{"InfoFileIsAPipe",
                  [](World& w) {
-                     w.pane.show_info(w.disabled.selection());
-                     w.pane.set_notes("typed");
-                     return w.pane.rating() == 50 && w.pane.notes() == "typed" && open_record_files() == 0;
+                     // A pane of the child's own: the threads of one made before the fork are
+                     // not in the child.
+                     SystemFileSystem fs;
+                     InfoPane pane(fs);
+                     pane.set_info_folder(w.pane.info_folder());
+                     pane.show_info(w.disabled.selection());
+                     pane.wait_for_read();
+                     pane.set_notes("typed");
+                     return pane.rating() == 50 && pane.notes() == "typed" && open_record_files() == 0;
                  },
                  "info/map.pak.ADF"}),
     test::CaseName());

@@ -36,6 +36,7 @@ public:
     void pick(Side side, const QString& name) {
         ASSERT_TRUE(select_name(workspace.selection(side), name));
         workspace.pick(side);
+        workspace.info_pane().wait_for_read();
     }
     // Highlights a name without the user picking it (as a list that had it highlighted before).
     void highlight(Side side, const QString& name) { ASSERT_TRUE(select_name(workspace.selection(side), name)); }
@@ -89,7 +90,12 @@ Step outside_create(Side side, QString name) {
     };
 }
 Step show_type(int n) { return [=](PaneFollowerWorld& w) { w.workspace.show_type(n); }; }
-Step erase() { return [](PaneFollowerWorld& w) { w.workspace.erase_info(); }; }
+Step erase() {
+    return [](PaneFollowerWorld& w) {
+        w.workspace.erase_info();
+        w.workspace.info_pane().wait_for_read();
+    };
+}
 Step install(QString name) {
     return [=](PaneFollowerWorld& w) {
         const QString download = w.dir.make_folder("downloads") + "/" + name;

@@ -90,6 +90,7 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsWithoutABoxAndKeepsTheOldFile) {
     InfoPane pane{system_fs};
     pane.set_info_folder(active_folder + "/");
     pane.show_info(disabled.selection());
+    pane.wait_for_read();
     ASSERT_EQ(pane.notes(), "kept");
     pane.flush();  // showing it saved it back before the disk fills
     disk.fill();

@@ -96,6 +96,7 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
     const QString name = activate ? "a.pak" : "b.pak";
     ASSERT_TRUE(select_name(workspace.selection(from), name));
     workspace.pick(from);
+    workspace.info_pane().wait_for_read();
     workspace.info_pane().set_notes("kept");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + name + ".ADF");

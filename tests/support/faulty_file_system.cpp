@@ -88,3 +88,20 @@ int FaultyFileSystem::make_link(const QString& link_text, const QString& at) {
 }
 
 }  // namespace kitvane::test
+
+namespace kitvane::test {
+
+int FaultyFileSystem::sync_file(const QString& path) {
+    calls.push_back(QStringLiteral("syncfile %1").arg(path));
+    if (const int error = fault(Step::SyncFile))
+        return error;
+    return real_.sync_file(path);
+}
+
+bool FaultyFileSystem::is_folder(const QString& path) {
+    if (during_folder_check)
+        during_folder_check(path);
+    return real_.is_folder(path);
+}
+
+}  // namespace kitvane::test

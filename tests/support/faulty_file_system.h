@@ -17,7 +17,7 @@ namespace kitvane::test {
 // leave half of the file at its target, as a copy cut off by a full disk would.
 class FaultyFileSystem final : public FileSystem {
 public:
-    enum class Step { Rename, Copy, Remove, Trash, SyncFolder, Link };
+    enum class Step { Rename, Copy, Remove, Trash, SyncFolder, Link, SyncFile };
 
     void fail(Step step, int call, int error) { faults_[{step, call}] = error; }
     // A failing copy leaves half of the source's bytes at the target.
@@ -39,9 +39,16 @@ public:
     int move_to_trash(const QString& path, QString* in_trash = nullptr) override;
     int sync_folder(const QString& folder) override;
     int make_link(const QString& link_text, const QString& at) override;
+    int sync_file(const QString& path) override;
+    // Asked on a thread of its own: it is not counted among the calls, and `during_folder_check`
+    // (called there first, when set) can hold it up as a network folder that no longer answers
+    // would.
+    bool is_folder(const QString& path) override;
+    std::function<void(const QString& path)> during_folder_check;
 
     // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>",
-    // "sync <folder>", "link <text> <at>".
+    // "sync <folder>", "link <text> <at>",
+    // "syncfile <path>".
     QStringList calls;
     // Where each file this object's own trash took lies now, in order.
     QStringList trashed;

@@ -15,6 +15,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 using kitvane::SettingsField;
 using kitvane::test::MainWindowWorld;
 using kitvane::test::TempFolder;
@@ -34,6 +39,7 @@ private:
     QString info_folder() const { return world_->info_folder(); }
     QByteArray info_file(const QString& addon) const { return world_->info_file(addon); }
     QStringList info_files() const {
+        world_->workspace.info_pane().wait_for_read();
         world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
     }
@@ -146,6 +152,75 @@ private Q_SLOTS:
         w.click_addon("A", QStringLiteral("a.pak"));
         QTest::keyClick(w.control<QAbstractItemView>("A"), Qt::Key_Up);  // nowhere to go: no change
         QCOMPARE(info_file(QStringLiteral("a.pak")), odd_form);
+    }
+
+    // A save held up on the disk never holds the window: a click on another add-on returns, the
+    // window goes on answering and shows that add-on's notes when they are read, and a click
+    // back shows the notes still waiting to be saved.
+    void a_click_while_a_save_is_held_up_leaves_the_window_answering() {
+        set_up_folders({QStringLiteral("a.pak"), QStringLiteral("b.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.program.write(QStringLiteral("info/b.pak.ADF"), "70,\"b notes\"\r\n");
+        auto* notes = w.control<QPlainTextEdit>("AINF");
+        auto* rating = w.control<QScrollBar>("HScroll1");
+        w.click_addon("A", QStringLiteral("a.pak"));
+        w.workspace.info_pane().flush();
+        w.saves.hold();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, QStringLiteral(" typed"));
+        QVERIFY(w.saves.wait_for_a_held_save());
+
+        w.click_addon("A", QStringLiteral("b.pak"), false);
+        QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - b.pak"));
+        // The read comes back through the window's own event loop while the save is held.
+        QTRY_COMPARE(notes->toPlainText(), QStringLiteral("b notes"));
+        QCOMPARE(rating->value(), 70);
+        QVERIFY(!notes->isReadOnly());
+        QVERIFY(rating->isEnabled());
+        QCOMPARE(w.saves.waiting(), 1);
+
+        w.click_addon("A", QStringLiteral("a.pak"), false);
+        QTRY_COMPARE(notes->toPlainText(), QStringLiteral("NO INFO typed"));
+        QCOMPARE(w.saves.waiting(), 1);
+        QVERIFY(!w.saves.went_through_by_itself());
+        w.saves.let_through();
+        QCOMPARE(info_file(QStringLiteral("a.pak")), QByteArray("50,\"NO INFO typed\"\r\n"));
+        QCOMPARE(info_file(QStringLiteral("b.pak")), QByteArray("70,\"b notes\"\r\n"));
+    }
+
+    // A read that takes long (a network folder that is slow to answer): the pane names the
+    // add-on at once, takes no input until its notes are there, and after a moment the status
+    // line says they are being read.
+    void a_slow_read_shows_the_addon_as_loading() {
+        set_up_folders({QStringLiteral("a.pak"), QStringLiteral("b.pak")}, {});
+        MainWindowWorld& w = *world_;
+        w.program.write(QStringLiteral("info/b.pak.ADF"), "70,\"b notes\"\r\n");
+        auto* notes = w.control<QPlainTextEdit>("AINF");
+        auto* rating = w.control<QScrollBar>("HScroll1");
+        auto* status = w.control<QLabel>("INFOBAR");
+        w.click_addon("A", QStringLiteral("a.pak"));
+        const QString status_before = status->text();
+        auto gate = std::make_shared<std::atomic<bool>>(false);
+        w.workspace.info_pane().set_before_read([gate](const QString&) {
+            for (int waited = 0; !*gate && waited < 20000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        });
+
+        w.click_addon("A", QStringLiteral("b.pak"), false);
+        QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - b.pak"));
+        QVERIFY(notes->isReadOnly());
+        const int rating_before = rating->value();
+        QTest::keyClick(rating, Qt::Key_Right);  // put back
+        QCOMPARE(rating->value(), rating_before);
+        QTRY_COMPARE(status->text(), QStringLiteral(" Reading the notes of b.pak\u2026"));
+        QVERIFY(notes->isReadOnly());
+
+        *gate = true;
+        QTRY_COMPARE(notes->toPlainText(), QStringLiteral("b notes"));
+        QVERIFY(!notes->isReadOnly());
+        QVERIFY(rating->isEnabled());
+        QCOMPARE(rating->value(), 70);
+        QCOMPARE(status->text(), status_before);
     }
 
     void arrow_keys_in_a_list_show_the_next_addon() {
@@ -301,6 +376,7 @@ private Q_SLOTS:
         QCOMPARE(first.data().toString(), QStringLiteral("caf\uFFFD.pak"));
         w.click_addon("UA", QStringLiteral("caf\uFFFD.pak"));
         QCOMPARE(w.control<QGroupBox>("Frame1")->title(), QStringLiteral(" Addon Info - caf\uFFFD.pak"));
+        w.workspace.info_pane().flush();
         QCOMPARE(kitvane::test::read_bytes_file(QFile::encodeName(info_folder()) + "caf\xe9.pak.ADF"),
                  QByteArray("50,\"NO INFO\"\r\n"));
     }

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "settings/program_files.h"
+#include "records/record_writer.h"
 #include "settings/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -19,9 +20,67 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace kitvane::test {
+
+// The info saves' way to the disk, which a test can hold up as a slow disk would. A save held
+// goes through by itself after a while, noting that it had to: a window that waited for it fails
+// its test instead of hanging it.
+class SaveGate {
+public:
+    void hold() { set_held(true); }
+    void let_through() { set_held(false); }
+    // Waits until a save waits at the gate.
+    bool wait_for_a_held_save() {
+        std::unique_lock lock(shared_->mutex);
+        return shared_->changed.wait_for(lock, std::chrono::seconds(10), [this] { return shared_->waiting > 0; });
+    }
+    int waiting() const {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->waiting;
+    }
+    bool went_through_by_itself() const {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->by_itself;
+    }
+    InfoSaver::Writer writer() const {
+        return [shared = shared_](const QString& path, const std::vector<RecordValue>& record) {
+            {
+                std::unique_lock lock(shared->mutex);
+                ++shared->waiting;
+                shared->changed.notify_all();
+                if (!shared->changed.wait_for(lock, std::chrono::seconds(20), [&] { return !shared->held; }))
+                    shared->by_itself = true;
+                --shared->waiting;
+            }
+            RecordWriter writer;
+            if (Status opened = writer.open(path); !opened)
+                return opened;
+            if (Status written = writer.write(record); !written)
+                return written;
+            return writer.close();
+        };
+    }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        int waiting = 0;
+        bool by_itself = false;
+    };
+    void set_held(bool held) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->held = held;
+        shared_->changed.notify_all();
+    }
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
 
 // A main window on a fresh program folder, with scripted dialogs and a starter that starts
 // nothing.
@@ -39,7 +98,8 @@ struct MainWindowWorld {
     FakeStarter starter;
     MemoryRegistry registry;
     SystemFileSystem fs;
-    Workspace workspace{settings, files, starter, fs};
+    SaveGate saves;  // open unless a test holds it
+    Workspace workspace{settings, files, starter, fs, saves.writer()};
     std::unique_ptr<MainWindow> window;
 
     MainWindowWorld() { window = std::make_unique<MainWindow>(settings, workspace, dialogs, starter, registry); }
@@ -66,20 +126,24 @@ struct MainWindowWorld {
         window->apply_options();
     }
     QString info_folder() const { return program.file(QStringLiteral("info")) + QLatin1Char('/'); }
-    // An info file once every save made so far is on the disk.
+    // An info file once the read out is shown and every save made so far is on the disk.
     QByteArray info_file(const QString& addon) {
+        workspace.info_pane().wait_for_read();
         workspace.info_pane().flush();
         return TempFolder::read_file(info_folder() + addon + ".ADF");
     }
 
-    // Clicks the row of `name` in the file list `list_name` ("A" or "UA").
-    void click_addon(const char* list_name, const QString& name) const {
+    // Clicks the row of `name` in the file list `list_name` ("A" or "UA"), and waits until the
+    // pane has read its info file, unless told not to.
+    void click_addon(const char* list_name, const QString& name, bool wait_for_read = true) {
         auto* view = control<QAbstractItemView>(list_name);
         const QModelIndexList found =
             view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
         QVERIFY2(!found.isEmpty(), qPrintable(name));
         view->scrollTo(found.constFirst());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.constFirst()).center());
+        if (wait_for_read)
+            workspace.info_pane().wait_for_read();
     }
 };
 

@@ -163,9 +163,12 @@ private Q_SLOTS:
         const QColor normal = QApplication::palette(field).color(QPalette::Text);
         const QColor base = QApplication::palette(field).color(QPalette::Base);
         const QString missing = w.program.file(QStringLiteral("info")) + QLatin1Char('/');
+        // The folder is looked for away from the window's thread; the field shows the answer.
+        const auto checked = [&w] { w.workspace.info_pane().wait_for_folder_check(); };
 
         // Typed as this system writes folders, but not made yet.
         field->setText(missing);
+        checked();
         const QColor error = field->palette().color(QPalette::Text);
         QCOMPARE(error, kitvane::MainWindow::error_colour(QApplication::palette(field)));
         QVERIFY(channel_distance(error.rgb(), normal.rgb()) >= 80);
@@ -184,20 +187,25 @@ private Q_SLOTS:
         w.program.make_folder(QStringLiteral("info"));
         QEvent activated(QEvent::ActivationChange);
         QApplication::sendEvent(w.window.get(), &activated);
+        checked();
         QCOMPARE(field->palette().color(QPalette::Text), normal);
         QCOMPARE(field->toolTip(), QString());
 
         // A folder written the other system's way names no folder here.
         field->setText(missing + QLatin1Char('\\'));
+        checked();
         QCOMPARE(field->palette().color(QPalette::Text), error);
         field->setText(w.program.file(QStringLiteral("info")));
+        checked();
         QCOMPARE(field->palette().color(QPalette::Text), normal);
         field->clear();
+        checked();
         QCOMPARE(field->palette().color(QPalette::Text), error);
         QCOMPARE(field->toolTip(), QStringLiteral("No folder is given: ratings and notes are not being saved."));
 
         // The field's text, drawn: the pixels of the error colour are there.
         field->setText(w.program.file(QStringLiteral("elsewhere/")));
+        checked();
         const QImage drawn = image_of(field->grab());
         int error_pixels = 0;
         for (int y = 0; y < drawn.height(); ++y)
@@ -213,6 +221,7 @@ private Q_SLOTS:
         open_window(false);
         QLineEdit* field = world_->window->info_folder_field();
         field->setText(world_->program.file(QStringLiteral("nowhere/")));
+        world_->workspace.info_pane().wait_for_folder_check();
         QCOMPARE(field->palette().color(QPalette::Text), kitvane::MainWindow::error_colour(QApplication::palette(field)));
         palette_.emplace(kitvane::test::dark_palette());
         const QColor dark_error = kitvane::MainWindow::error_colour(QApplication::palette(field));

@@ -1,0 +1,68 @@
+#include "addons/latest_job.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+namespace kitvane {
+
+namespace {
+
+// How long the runner's end waits for a job under way before leaving it to end on its own.
+constexpr std::chrono::seconds kEndWait{2};
+
+}  // namespace
+
+struct LatestJob::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<Job> next;
+    bool running = false;
+    bool stopping = false;
+    bool ended = false;
+
+    void loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || next.has_value(); });
+            if (stopping)
+                break;
+            Job job = std::move(*next);
+            next.reset();
+            running = true;
+            lock.unlock();
+            job();
+            job = nullptr;  // what it held goes here, not under the lock
+            lock.lock();
+            running = false;
+            changed.notify_all();
+        }
+        ended = true;
+        changed.notify_all();
+    }
+};
+
+LatestJob::LatestJob() : shared_(std::make_shared<Shared>()) {
+    std::thread([shared = shared_] { shared->loop(); }).detach();
+}
+
+LatestJob::~LatestJob() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->stopping = true;
+    shared_->next.reset();
+    shared_->changed.notify_all();
+    (void)shared_->changed.wait_for(lock, kEndWait, [this] { return shared_->ended; });
+}
+
+void LatestJob::run(Job job) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->next = std::move(job);
+    shared_->changed.notify_all();
+}
+
+void LatestJob::wait_idle() {
+    std::unique_lock lock(shared_->mutex);
+    shared_->changed.wait(lock, [this] { return !shared_->next.has_value() && !shared_->running; });
+}
+
+}  // namespace kitvane
