@@ -40,6 +40,8 @@ public:
 
     // The info folder a first run proposes, ending with a separator.
     const QString& default_info_folder() const { return default_info_folder_; }
+    // Why the files cannot be kept where the program's place puts them; success where they can.
+    const Status& place_problem() const { return place_problem_; }
 
     Status write_info_folder(const QString& text) const;
     // Whether write_info_folder(text) would leave KVSET.KVD as it is: the file holds exactly

@@ -71,7 +71,7 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
       sys_info_button_(new QPushButton(this)) {
     set_client_size(this, 7695, 4425);
     use_dialog_font(this);
-    move(QPoint(px(2340), px(1935)));
+    // No place of its own: a dialog opens over the middle of the window it belongs to.
     hidden_icon_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     // clang-format off

@@ -7,8 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -64,7 +65,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     description->setWordWrap(true);
     results_list_->addItem(kNothingYet);
 
-    // No button answers Enter.
+    // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -82,42 +83,55 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace) {
+int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace,
+                        const QStringList& files) {
     InstallWindow window(destination, dialogs, workspace, parent);
+    window.give_files(files);
     return window.exec();
 }
 
+void InstallWindow::give_files(const QStringList& files) {
+    given_files_ = files;
+    if (files.isEmpty())
+        return;
+    QStringList items;
+    for (const QString& file : files)
+        items.push_back(QStringLiteral(" To install: ") + file);
+    show_results(items);
+}
+
 void InstallWindow::install_addon() {
-    const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
-    file_dialog_.closed(chosen, kAnyFile);
-    if (!chosen)
-        return;
-    const QString& file = *chosen;
+    QStringList files = std::exchange(given_files_, {});
+    if (files.isEmpty()) {
+        const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
+        file_dialog_.closed(chosen, kAnyFile);
+        if (!chosen)
+            return;
+        files.push_back(*chosen);
+    }
+    QStringList items;
+    for (const QString& file : files)
+        items += install_one(file);
+    if (!items.isEmpty())
+        show_results(items);
+}
+
+QStringList InstallWindow::install_one(const QString& file) {
     if (!go_on_with(this, FilePath(file).file_name(), workspace_.deleted_addons(), dialogs_))
-        return;
+        return {};
     const InstallResult result = workspace_.install(file, destination_box_->text());
     if (!result.status) {
         // A file still being written, or a name at the destination the trash would not take,
         // is kept where it is, and the list says why; any other failure gets the usual text.
-        show_results({result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()});
-        return;
+        return {result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()};
     }
-    show_results({QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
-                  QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")});
+    return {QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
+            QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")};
 }
 
 void InstallWindow::change_destination() {
     if (const std::optional<QString> folder = dialogs_.choose_folder(this, destination_box_->text()))
         destination_box_->setText(*folder);
-}
-
-void InstallWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close the window; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void InstallWindow::show_results(const QStringList& items) {

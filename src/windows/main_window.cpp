@@ -7,6 +7,7 @@
 #include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/widgets/caption_text.h"
+#include "windows/widgets/elided_title.h"
 #include "windows/widgets/file_list_view.h"
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
@@ -91,10 +92,6 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     connect_handlers();
     set_accessible_names();
     take_drops();
-
-    // Made last, so that a search of this window's controls by name finds its own first.
-    options_ = new OptionsWindow(settings_, workspace_.program_files(), dialogs_, this);
-    connect(options_, &OptionsWindow::applied, this, &MainWindow::apply_options);
 }
 
 MainWindow::~MainWindow() = default;
@@ -277,7 +274,7 @@ void MainWindow::show_info_folder(const QString& text) {
 void MainWindow::connect_info_pane() {
     InfoPane& pane = workspace_.info_pane();
     connect(&pane, &InfoPane::pane_caption_changed, this,
-            [this](const QString& caption) { info_frame_->setTitle(literal_caption(caption)); });
+            [this](const QString& caption) { set_elided_title(info_frame_, caption); });
     connect(&pane, &InfoPane::rating_caption_changed, this,
             [this](const QString& caption) { rating_frame_->setTitle(caption); });
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);
