@@ -12,10 +12,9 @@
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/opened_files.h"
+#include "windows/widgets/program_font.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 
 #include <cstdio>
 
@@ -27,12 +26,9 @@ int main(int argc, char* argv[]) {
     // menus stay there on a desktop with a menu bar of its own too.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
-    // The windows are laid out for a small, narrow system font of 8 points.
-    QFont font = QApplication::font();
-    if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
-        font.setFamily(narrow);
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The windows are laid out for a small, narrow font of 8 points; they grow where the font
+    // they get needs more room.
+    kitvane::use_program_font();
 
     // One copy of the program on the same program files: a second start hands its command line
     // to the running one, which comes to the front, and ends here.

@@ -4,6 +4,7 @@
 
 #include "windows/already_tried.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +82,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
+    fit_texts(this);
 }
 
 int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace,

@@ -11,6 +11,7 @@
 #include "windows/widgets/file_list_view.h"
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
+#include "windows/widgets/text_fit.h"
 #include "windows/widgets/twips.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -56,6 +59,8 @@ QString unreadable_files_text(const QStringList& failures) {
                           "them:\n") + failures.join(QLatin1Char('\n'));
 }
 
+const QString kSettingsNotKept = QStringLiteral("Your settings will not be kept when Kitvane closes.");
+
 const QString kDeleteWarningTitle = QStringLiteral("Add TO Deleted Addons list?");
 const QString kDeleteWarningText = QStringLiteral(
     "Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon you may find "
@@ -86,6 +91,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
 
     client_->setFixedSize(px(kClientWidth), px(kClientHeight));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fit_texts(this);
 
     bind_info_folder();
     connect_info_pane();
@@ -179,7 +185,9 @@ void MainWindow::hide_extra_options() {
     set_outer_height(kOuterHeightHidden);
 }
 
-void MainWindow::set_outer_height(int outer_twips) { client_->setFixedHeight(client_height_for_outer(outer_twips)); }
+void MainWindow::set_outer_height(int outer_twips) {
+    client_->setFixedHeight(scaled(this, client_height_for_outer(outer_twips)));
+}
 
 void MainWindow::connect_handlers() {
     for (int i = 0; i < kTypeCount; ++i)
@@ -222,8 +230,17 @@ void MainWindow::bind_info_folder() {
         show_info_folder_state();
     });
     connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
-    connect(&workspace_, &Workspace::info_folder_not_written, this,
-            [this](const QString& message) { dialogs_.error(this, message); });
+    // Where the program's own folder cannot take its files (a read-only home), the user is told
+    // so once, with what it means, and not again at every keystroke in the field.
+    connect(&workspace_, &Workspace::info_folder_not_written, this, [this, told = false](const QString& message) mutable {
+        const Status& place = workspace_.program_files().place_problem();
+        if (place.ok() || message != place.message()) {
+            dialogs_.error(this, message);
+            return;
+        }
+        if (!std::exchange(told, true))
+            dialogs_.error(this, message + QLatin1Char(' ') + kSettingsNotKept);
+    });
     show_info_folder_state();
 }
 

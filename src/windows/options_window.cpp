@@ -3,6 +3,7 @@
 #include "settings/profile.h"
 #include "windows/widgets/caption_text.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QAccessibleWidget>
 #include <QPalette>
@@ -62,6 +63,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dial
     set_client_size(this, 9420, 5940);
     build_controls();
     bind_fields();
+    fit_texts(this);
 
     connect(apply_button_, &QPushButton::clicked, this, &OptionsWindow::apply);
     connect(save_button_, &QPushButton::clicked, this, &OptionsWindow::save_settings);

@@ -2,6 +2,7 @@
 
 #include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -134,6 +135,7 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
         set_colours(files_place, Qt::black, Qt::white);
 
     connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
+    fit_texts(this);
 }
 
 void WelcomeWindow::load() { (void)workspace_.set_info_folder(workspace_.program_files().default_info_folder()); }

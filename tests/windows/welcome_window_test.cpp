@@ -118,6 +118,29 @@ private Q_SLOTS:
         }
     }
 
+    // A program folder that cannot take the files (a file stands where the folder should be):
+    // typing an info folder tells so once, with what it means, however many keys are typed.
+    void told_once_when_the_files_cannot_be_kept() {
+        TempFolder home;
+        home.write(QStringLiteral("config"), "a file, not a folder");
+        const QString config = home.file(QStringLiteral("config")) + QStringLiteral("/kitvane");
+        const kitvane::Status problem =
+            kitvane::Status::failure(QStringLiteral("Cannot create the folder %1: not a directory.").arg(config));
+        const kitvane::ProgramFiles files(
+            kitvane::ProgramPlace{kitvane::ProgramFolder(config), false, home.path() + QLatin1Char('/'), problem}, clock_);
+        kitvane::Settings settings;
+        kitvane::test::FakeDialogs dialogs;
+        kitvane::MemoryRegistry registry;
+        kitvane::Workspace workspace(settings, files, starter_, fs_);
+        kitvane::MainWindow window(settings, workspace, dialogs, starter_, registry);
+        dialogs.expect_error();
+        QTest::keyClicks(window.info_folder_field(), QStringLiteral("/tmp/x"));
+        QVERIFY2(dialogs.all_answered(), qPrintable(dialogs.unexpected.join(QLatin1Char('\n'))));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.constFirst().text,
+                 problem.message() + QStringLiteral(" Your settings will not be kept when Kitvane closes."));
+    }
+
     void window_has_its_caption_size_and_picture() {
         WelcomeWindow window(workspace_);
         QCOMPARE(window.windowTitle(), QStringLiteral("Welcome To Kitvane"));
