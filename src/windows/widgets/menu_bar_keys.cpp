@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleFactory>
+#include <QTimer>
 
 namespace kitvane {
 
@@ -26,7 +27,10 @@ public:
 
 }  // namespace
 
-MenuBarKeys* MenuBarKeys::give_to(QMenuBar* bar) { return new MenuBarKeys(bar); }
+void MenuBarKeys::give_to(QMenuBar* bar) {
+    // Once the window has been drawn: the first paint does not wait for the bar's own style.
+    QTimer::singleShot(0, bar, [bar] { new MenuBarKeys(bar); });
+}
 
 MenuBarKeys::MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar) {
     // A style of its own for the bar, made from the application's: the proxy owns what it wraps.

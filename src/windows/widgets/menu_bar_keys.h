@@ -17,8 +17,9 @@ namespace kitvane {
 class MenuBarKeys : public QObject {
     Q_OBJECT
 public:
-    // Gives `bar` its keys; the object lives as long as the bar.
-    static MenuBarKeys* give_to(QMenuBar* bar);
+    // Gives `bar` its keys from the event loop on, so that the first paint does not wait for
+    // them; the object lives as long as the bar.
+    static void give_to(QMenuBar* bar);
 
 private:
     explicit MenuBarKeys(QMenuBar* bar);

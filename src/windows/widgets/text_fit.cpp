@@ -183,7 +183,6 @@ QList<TextRoom> text_rooms(const QWidget* window) {
 double needed_scale(const QWidget* window) { return std::max(1.0, largest_need(window)); }
 
 void fit_texts(QWidget* window) {
-    window->ensurePolished();
     double scale = needed_scale(window);
     if (scale > 1)
         scale *= kRoundingAllowance;
