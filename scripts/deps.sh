@@ -4,11 +4,12 @@
 set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
-run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core)
+# The windows are laid out for DejaVu Sans Condensed (fonts-dejavu-extra).
+run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra)
 # The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
 package_pkgs=(dpkg-dev file lintian)
 # The tests also validate the installed desktop entry and metainfo, and build the package.
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
+test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
   "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 

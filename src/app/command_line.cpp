@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -39,6 +40,15 @@ QString accept_qt_options(QCommandLineParser& parser) {
     return lines;
 }
 
+void add_files_argument(QCommandLineParser& parser) {
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A settings profile (a name ending in .KVF) to load, as Load Settings does, or an add-on to "
+                       "install: the install window opens for the add-ons given, their destination the folder of "
+                       "the type shown. A Kitvane already running on the same program files takes them over."),
+        QStringLiteral("[FILE...]"));
+}
+
 void print(std::FILE* stream, const QString& text) { std::fputs(text.toLocal8Bit().constData(), stream); }
 
 }  // namespace
@@ -64,6 +74,7 @@ std::optional<int> answer_command_line(int argc, char* argv[]) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QString qt_options = accept_qt_options(parser);
+    add_files_argument(parser);
 
     if (!parser.parse(QCoreApplication::arguments())) {
         print(stderr, QStringLiteral("%1: %2\n\n%3").arg(QCoreApplication::applicationName(), parser.errorText(),
@@ -84,6 +95,24 @@ std::optional<int> answer_command_line(int argc, char* argv[]) {
         return 0;
     }
     return std::nullopt;
+}
+
+QStringList files_on_command_line() {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    accept_qt_options(parser);
+    add_files_argument(parser);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return {};
+    QStringList files;
+    const QDir here = QDir::current();
+    for (const QString& file : parser.positionalArguments()) {
+        if (!file.isEmpty())
+            files.push_back(QDir::cleanPath(here.absoluteFilePath(file)));
+    }
+    return files;
 }
 
 }  // namespace kitvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <optional>
 
 namespace kitvane {
@@ -14,5 +16,10 @@ void name_application();
 // nothing when it is to start. Qt's own options (-platform, -style, ...) are left for the
 // QApplication.
 std::optional<int> answer_command_line(int argc, char* argv[]);
+
+// The files named on the command line (settings profiles to load, add-ons to install), each as
+// an absolute path, so that a copy already running, in another folder, finds them too. Needs
+// the QApplication; Qt's own options are gone from its arguments by then.
+QStringList files_on_command_line();
 
 }  // namespace kitvane

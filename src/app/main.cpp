@@ -11,10 +11,10 @@
 #include "windows/app_info.h"
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
+#include "windows/opened_files.h"
+#include "windows/widgets/program_font.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 
 #include <cstdio>
 
@@ -26,18 +26,17 @@ int main(int argc, char* argv[]) {
     // menus stay there on a desktop with a menu bar of its own too.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
-    // The windows are laid out for a small, narrow system font of 8 points.
-    QFont font = QApplication::font();
-    if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
-        font.setFamily(narrow);
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The windows are laid out for a small, narrow font of 8 points; they grow where the font
+    // they get needs more room.
+    kitvane::use_program_font();
 
     // One copy of the program on the same program files: a second start hands its command line
     // to the running one, which comes to the front, and ends here.
     const kitvane::ProgramPlace place = kitvane::ProgramPlace::of_this_program(kitvane::ProgramFiles::names());
+    // The files it names (profiles, add-ons) go to the copy that runs where there is one.
+    const QStringList given_files = kitvane::files_on_command_line();
     kitvane::SingleInstance instance(place.folder.path());
-    switch (instance.start(QCoreApplication::arguments())) {
+    switch (instance.start(given_files)) {
     case kitvane::SingleInstance::Role::Second:
         return 0;
     case kitvane::SingleInstance::Role::NoAnswer:
@@ -61,6 +60,9 @@ int main(int argc, char* argv[]) {
     // Every other window takes the main window's icon, read once.
     QApplication::setWindowIcon(window.windowIcon());
     dialogs.set_parent(&window);
+    auto* opened = new kitvane::OpenedFiles(window);
+    QObject::connect(&instance, &kitvane::SingleInstance::activation_requested, &window,
+                     [opened](const QStringList& handed) { opened->open(handed); });
     QObject::connect(&instance, &kitvane::SingleInstance::activation_requested, &window, [&window] {
         if (!window.isVisible()) {
             // Still starting: the window in front is the one to bring forward (the welcome window).
@@ -82,6 +84,7 @@ int main(int argc, char* argv[]) {
     });
     window.show_start_up(workspace.start_up());
     window.show();
+    opened->open(given_files);
     const int exit_code = QApplication::exec();
     // The program ends only once the last change of the notes is on the disk.
     workspace.info_pane().flush();

@@ -41,6 +41,8 @@ public:
 
     // The info folder a first run proposes, ending with a separator.
     const QString& default_info_folder() const { return default_info_folder_; }
+    // Why the files cannot be kept where the program's place puts them; success where they can.
+    const Status& place_problem() const { return place_problem_; }
 
     // Later leaves the sync to the caller (InfoFolderFile, which writes at every key).
     Status write_info_folder(const QString& text, Durable durable = Durable::Now) const;

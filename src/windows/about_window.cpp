@@ -5,6 +5,7 @@
 #include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/dialog_font.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -71,7 +72,7 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
       sys_info_button_(new QPushButton(this)) {
     set_client_size(this, 7695, 4425);
     use_dialog_font(this);
-    move(QPoint(px(2340), px(1935)));
+    // No place of its own: a dialog opens over the middle of the window it belongs to.
     hidden_icon_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     // clang-format off
@@ -97,6 +98,7 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
     version_cover_->setAutoFillBackground(true);
     version_cover_->setContentsMargins(QFontMetrics(version_label_->font()).horizontalAdvance(QLatin1Char(' ')), 0, 0, 0);
     version_cover_->raise();
+    mark_as_cover(version_cover_);
     // OK is the default button; Escape closes the window like OK.
     ok_button_->setDefault(true);
     ok_button_->setAutoDefault(true);
@@ -104,6 +106,7 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
     connect(ok_button_, &QPushButton::clicked, this, &QDialog::accept);
     connect(sys_info_button_, &QPushButton::clicked, this, &AboutWindow::start_sys_info);
     load();
+    fit_texts(this);
 }
 
 void AboutWindow::load() {

@@ -4,11 +4,13 @@
 
 #include "windows/already_tried.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -64,7 +66,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     description->setWordWrap(true);
     results_list_->addItem(kNothingYet);
 
-    // No button answers Enter.
+    // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -80,59 +82,86 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(&workspace_, &Workspace::install_finished, this, &InstallWindow::show_install);
+    connect(&workspace_, &Workspace::install_finished, this, &InstallWindow::copy_finished);
+    fit_texts(this);
 }
 
-int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace) {
+int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace,
+                        const QStringList& files) {
     InstallWindow window(destination, dialogs, workspace, parent);
+    window.give_files(files);
     return window.exec();
 }
 
-void InstallWindow::install_addon() {
-    const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
-    file_dialog_.closed(chosen, kAnyFile);
-    if (!chosen)
+void InstallWindow::give_files(const QStringList& files) {
+    given_files_ = files;
+    if (files.isEmpty())
         return;
-    const QString& file = *chosen;
-    if (!go_on_with(this, FilePath(file).file_name(), workspace_.deleted_addons(), dialogs_))
-        return;
-    const InstallResult result = workspace_.install(file, destination_box_->text());
-    if (result.started) {
-        // Copied from another disk: the main window's status line shows the progress.
-        show_results({QStringLiteral(" Copying %1 to %2 ...").arg(file, result.target)});
-        return;
-    }
-    show_install(result);
+    QStringList items;
+    for (const QString& file : files)
+        items.push_back(QStringLiteral(" To install: ") + file);
+    show_results(items);
 }
 
-void InstallWindow::show_install(const InstallResult& result) {
-    const QString& file = result.source;
-    if (result.stop == MoveResult::Stop::Cancelled) {
-        show_results({QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(file)});
-        return;
+void InstallWindow::install_addon() {
+    QStringList files = std::exchange(given_files_, {});
+    if (files.isEmpty()) {
+        const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
+        file_dialog_.closed(chosen, kAnyFile);
+        if (!chosen)
+            return;
+        files.push_back(*chosen);
     }
+    QStringList items;
+    for (const QString& file : files)
+        items += install_one(file);
+    if (!items.isEmpty())
+        show_results(items);
+}
+
+QStringList InstallWindow::install_one(const QString& file) {
+    if (!go_on_with(this, FilePath(file).file_name(), workspace_.deleted_addons(), dialogs_))
+        return {};
+    const InstallResult result = workspace_.install(file, destination_box_->text());
+    // Copied from another disk: the main window's status line shows the progress, and this line
+    // gives way to what became of it.
+    if (result.started)
+        return {copying_text(result)};
+    return install_texts(result);
+}
+
+QString InstallWindow::copying_text(const InstallResult& result) {
+    return QStringLiteral(" Copying %1 to %2 ...").arg(result.source, result.target);
+}
+
+QStringList InstallWindow::install_texts(const InstallResult& result) {
+    const QString& file = result.source;
+    if (result.stop == MoveResult::Stop::Cancelled)
+        return {QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(file)};
     if (!result.status) {
         // A file still being written, or a name at the destination the trash would not take,
         // is kept where it is, and the list says why; any other failure gets the usual text.
-        show_results({result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()});
+        return {result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()};
+    }
+    return {QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
+            QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")};
+}
+
+void InstallWindow::copy_finished(const InstallResult& result) {
+    const QStringList texts = install_texts(result);
+    const QList<QListWidgetItem*> copying = results_list_->findItems(copying_text(result), Qt::MatchExactly);
+    if (copying.isEmpty()) {
+        results_list_->addItems(texts);
         return;
     }
-    show_results({QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
-                  QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")});
+    const int row = results_list_->row(copying.constFirst());
+    delete results_list_->takeItem(row);
+    results_list_->insertItems(row, texts);
 }
 
 void InstallWindow::change_destination() {
     if (const std::optional<QString> folder = dialogs_.choose_folder(this, destination_box_->text()))
         destination_box_->setText(*folder);
-}
-
-void InstallWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc does not close the window; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void InstallWindow::show_results(const QStringList& items) {

@@ -21,7 +21,13 @@ public:
 
     // Opens a fresh window on `destination` (the folder of the type shown) and waits until it
     // is closed.
-    static int open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace);
+    static int open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace,
+                    const QStringList& files = {});
+
+    // Files chosen before the window opened (given on the command line, opened from the
+    // desktop): the list names them, and the next Install Addon installs them one after another
+    // into the destination, without the file dialog. Later presses ask the dialog again.
+    void give_files(const QStringList& files);
 
     // The destination the window gives as its example: a folder under the user's home folder.
     static QString example_destination();
@@ -31,18 +37,22 @@ public:
 
     // The buttons' handlers.
     void install_addon();
-    void show_install(const InstallResult& result);
+    // What the results list says of an install, and of one copying from another disk.
+    static QStringList install_texts(const InstallResult& result);
+    static QString copying_text(const InstallResult& result);
+    // A copy from another disk is done: its line gives way to what became of it.
+    void copy_finished(const InstallResult& result);
     void change_destination();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void show_results(const QStringList& items);
+    // Installs one file; the items that tell what happened.
+    QStringList install_one(const QString& file);
 
     Dialogs& dialogs_;
     Workspace& workspace_;
     FileDialogState file_dialog_;
+    QStringList given_files_;
     QLineEdit* destination_box_ = nullptr;
     QListWidget* results_list_ = nullptr;
     QPushButton* install_button_ = nullptr;

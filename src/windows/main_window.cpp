@@ -7,9 +7,11 @@
 #include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/widgets/caption_text.h"
+#include "windows/widgets/elided_title.h"
 #include "windows/widgets/file_list_view.h"
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
+#include "windows/widgets/text_fit.h"
 #include "windows/widgets/twips.h"
 
 #include <QAction>
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -54,6 +58,8 @@ QString unreadable_files_text(const QStringList& failures) {
     return QStringLiteral("These files could not be read and were left as they are; Kitvane starts without "
                           "them:\n") + failures.join(QLatin1Char('\n'));
 }
+
+const QString kSettingsNotKept = QStringLiteral("Your settings will not be kept when Kitvane closes.");
 
 const QString kDeleteWarningTitle = QStringLiteral("Add TO Deleted Addons list?");
 const QString kDeleteWarningText = QStringLiteral(
@@ -86,6 +92,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
 
     client_->setFixedSize(px(kClientWidth), px(kClientHeight));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fit_texts(this);
 
     bind_info_folder();
     connect_info_pane();
@@ -93,10 +100,6 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     set_accessible_names();
     take_drops();
     connect_jobs();
-
-    // Made last, so that a search of this window's controls by name finds its own first.
-    options_ = new OptionsWindow(settings_, workspace_.program_files(), dialogs_, this);
-    connect(options_, &OptionsWindow::applied, this, &MainWindow::apply_options);
 }
 
 MainWindow::~MainWindow() = default;
@@ -184,7 +187,9 @@ void MainWindow::hide_extra_options() {
     set_outer_height(kOuterHeightHidden);
 }
 
-void MainWindow::set_outer_height(int outer_twips) { client_->setFixedHeight(client_height_for_outer(outer_twips)); }
+void MainWindow::set_outer_height(int outer_twips) {
+    client_->setFixedHeight(scaled(this, client_height_for_outer(outer_twips)));
+}
 
 void MainWindow::connect_handlers() {
     for (int i = 0; i < kTypeCount; ++i)
@@ -227,9 +232,18 @@ void MainWindow::bind_info_folder() {
         show_info_folder_state();
     });
     connect(&workspace_, &Workspace::info_folder_changed, this, &MainWindow::show_info_folder);
-    connect(&workspace_, &Workspace::info_folder_not_written, this,
-            [this](const QString& message) { dialogs_.error(this, message); });
     connect(&workspace_.info_pane(), &InfoPane::info_folder_checked, this, &MainWindow::show_info_folder_found);
+    // Where the program's own folder cannot take its files (a read-only home), the user is told
+    // so once, with what it means, and not again at every keystroke in the field.
+    connect(&workspace_, &Workspace::info_folder_not_written, this, [this, told = false](const QString& message) mutable {
+        const Status& place = workspace_.program_files().place_problem();
+        if (place.ok() || message != place.message()) {
+            dialogs_.error(this, message);
+            return;
+        }
+        if (!std::exchange(told, true))
+            dialogs_.error(this, message + QLatin1Char(' ') + kSettingsNotKept);
+    });
     show_info_folder_state();
 }
 
@@ -284,7 +298,7 @@ void MainWindow::show_info_folder(const QString& text) {
 void MainWindow::connect_info_pane() {
     InfoPane& pane = workspace_.info_pane();
     connect(&pane, &InfoPane::pane_caption_changed, this,
-            [this](const QString& caption) { info_frame_->setTitle(literal_caption(caption)); });
+            [this](const QString& caption) { set_elided_title(info_frame_, caption); });
     connect(&pane, &InfoPane::rating_caption_changed, this,
             [this](const QString& caption) { rating_frame_->setTitle(caption); });
     connect(&pane, &InfoPane::rating_set, rating_bar_, &QScrollBar::setValue);

@@ -58,6 +58,8 @@ public:
     // The windows the menu opens.
     void open_options();
     void open_install();
+    // The install window for files chosen elsewhere (the desktop, the command line).
+    void install_files(const QStringList& files);
     void open_whats_new();
     void open_about();
 
@@ -73,8 +75,8 @@ public:
     AddonList& active_list() { return workspace_.active_list(); }
     AddonList& disabled_list() { return workspace_.disabled_list(); }
     InfoPane& info_pane() { return workspace_.info_pane(); }
-    // The options window, created with this window and kept, hidden, while it lives.
-    OptionsWindow* options_window() const { return options_; }
+    // The options window, made when first needed and kept, hidden, while this window lives.
+    OptionsWindow* options_window();
 
     // The client area's height in pixels for an outer window height in twips: the outer height
     // counts the caption, the menu bar and the borders, 735 twips in all.

@@ -1,5 +1,7 @@
 // The main window's controls, their places and the menu bar.
 #include "windows/widgets/file_list_view.h"
+#include "windows/widgets/focus_scroll_bar.h"
+#include "windows/widgets/menu_bar_keys.h"
 #include "windows/widgets/layout.h"
 #include "windows/main_window.h"
 #include "windows/edit_history.h"
@@ -39,7 +41,7 @@ void MainWindow::create_controls() {
     info_frame_ = new QGroupBox(client_);
     notes_box_ = new QPlainTextEdit(info_frame_);
     rating_frame_ = new QGroupBox(client_);
-    rating_bar_ = new QScrollBar(Qt::Horizontal, rating_frame_);
+    rating_bar_ = new FocusScrollBar(Qt::Horizontal, rating_frame_);
     erase_info_button_ = picture_button(client_);
     active_list_ = new FileListView(workspace_.list(Side::Active), workspace_.selection(Side::Active), client_);
     activate_button_ = picture_button(client_);
@@ -143,6 +145,8 @@ void MainWindow::create_menus() {
     whats_new_action_->setObjectName(QStringLiteral("WN"));
     remove_all_action_ = bar->addAction(QStringLiteral("Remove All Files"));
     remove_all_action_->setObjectName(QStringLiteral("RAF"));
+    // F10 or a lone Alt leads into the bar.
+    MenuBarKeys::give_to(bar);
 }
 
 void MainWindow::set_tab_order() {

@@ -3,7 +3,9 @@
 #include "settings/profile.h"
 #include "windows/widgets/caption_text.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
+#include <QAccessibleWidget>
 #include <QPalette>
 #include <QPixmap>
 
@@ -30,6 +32,22 @@ QIcon blank_icon() {
     return QIcon(blank);
 }
 
+// A plain widget made a window is a "filler" to a screen reader; this one is a frame, as the
+// other windows are.
+QAccessibleInterface* options_window_accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String(OptionsWindow::staticMetaObject.className()) && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+void tell_screen_readers_it_is_a_window() {
+    static const bool installed = [] {
+        QAccessible::installFactory(options_window_accessible);
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dialogs& dialogs, QWidget* parent)
@@ -37,6 +55,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dial
       settings_(settings),
       files_(files),
       dialogs_(dialogs) {
+    tell_screen_readers_it_is_a_window();
     setObjectName(QStringLiteral("OPTIONSD"));
     setWindowTitle(QStringLiteral("Kitvane Options"));
     setWindowIcon(blank_icon());
@@ -44,6 +63,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dial
     set_client_size(this, 9420, 5940);
     build_controls();
     bind_fields();
+    fit_texts(this);
 
     connect(apply_button_, &QPushButton::clicked, this, &OptionsWindow::apply);
     connect(save_button_, &QPushButton::clicked, this, &OptionsWindow::save_settings);
@@ -183,14 +203,21 @@ void OptionsWindow::load_settings() {
     profile_dialog_.closed(chosen, kProfileFilter);
     if (!chosen)
         return;
-    const ProfileRead read = read_profile(*chosen);
+    load_profile(*chosen);
+}
+
+bool OptionsWindow::load_profile(const QString& path) {
+    const ProfileRead read = read_profile(path);
     if (!read.all_succeeded) {
         report_failure();
-        return;
+        return false;
     }
     settings_.set_from(read.values);
-    if (!files_.write_last_profile(*chosen))
+    if (!files_.write_last_profile(path)) {
         report_failure();
+        return false;
+    }
+    return true;
 }
 
 void OptionsWindow::report_failure() { dialogs_.inform(this, kReadError); }

@@ -35,6 +35,9 @@ public:
     void apply();
     void save_settings();
     void load_settings();
+    // What Load Settings does once a profile is chosen: reads it into the fields and makes it
+    // the profile the next start loads, or says the file could not be read.
+    bool load_profile(const QString& path);
 
 Q_SIGNALS:
     // Apply was pressed: the window is hidden and the main window is to take the settings.

@@ -2,11 +2,14 @@
 
 #include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kitvane {
 
@@ -48,6 +51,30 @@ QString note_on_separator() {
            QStringLiteral(" = wrong.");
 }
 
+// A path that a wrapping label may break after any separator: a folder name is one word, often
+// longer than a line of the label.
+QString breakable_path(const QString& path) {
+    QString breakable = path;
+    breakable.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return breakable;
+}
+
+// Label7: the info folder field is behind the "< Show Extra Options >" button, and its default
+// is the info folder this start offers.
+QString info_folder_warning_text(const QString& default_info_folder) {
+    return QStringLiteral("IT IS VERY IMPORTANT!!! That you click the < Show Extra Options > button on the main window, "
+                          "and type in a directory where Kitvane can store addon info files. Default is %1")
+        .arg(breakable_path(default_info_folder));
+}
+
+// Where the program keeps its own files on this start, or that it cannot keep them.
+QString files_place_text(const ProgramFiles& files) {
+    if (!files.place_problem().ok())
+        return QStringLiteral("%1 Your settings will not be kept when Kitvane closes.").arg(files.place_problem().message());
+    return QStringLiteral("Kitvane keeps its own files (%1, %2) in %3")
+        .arg(kInfoFolderFileName, kLastProfileFileName, breakable_path(files.folder().path()));
+}
+
 const QString kFillInText = QStringLiteral(
     "Fill in the game's program file, its name and the disabled addons folder as in the picture. There are "
     "four addon types because a game keeps different kinds of addon in different folders: give each a name "
@@ -75,6 +102,7 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
     note_frame->setAutoFillBackground(true);
     auto* separator_note = label(note_frame);
     auto* info_folder_warning = label(this);
+    auto* files_place = label(this);
     close_button_ = new QPushButton(this);
 
     // clang-format off
@@ -88,15 +116,26 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
         {circle,              "Shape1",   6480,  4320, 375,   375},
         {note_frame,          "Frame1",   5640,  4920, 3135,  1575},
         {separator_note,      "Label5",   120,   0,    2895,  1575, note_on_separator()},  // in note_frame
-        {info_folder_warning, "Label7",   9000,  5400, 2535,  1455, QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and type in a directory where Kitvane can store addon info files. Default is The directory where this file is stored.")},
+        {info_folder_warning, "Label7",   9000,  5400, 2535,  1455, info_folder_warning_text(workspace.program_files().default_info_folder())},
+        {files_place,         "FilesPlace", 120, 8010, 8955,  600,  files_place_text(workspace.program_files())},  // over the picture's foot
         {close_button_,       "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
     });
     // clang-format on
     picture->lower();
+    // The warning names a folder of this installation, which may be long: it grows down to the
+    // Close button where its text needs it.
+    const int warning_room = close_button_->y() - info_folder_warning->y() - px(120);
+    info_folder_warning->setFixedHeight(
+        std::clamp(info_folder_warning->heightForWidth(info_folder_warning->width()), info_folder_warning->height(),
+                   std::max(info_folder_warning->height(), warning_room)));
 
     set_colours(info_folder_warning, Qt::black, Qt::white);
+    files_place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!workspace.program_files().place_problem().ok())
+        set_colours(files_place, Qt::black, Qt::white);
 
     connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
+    fit_texts(this);
 }
 
 void WelcomeWindow::load() { (void)workspace_.set_info_folder(workspace_.program_files().default_info_folder()); }

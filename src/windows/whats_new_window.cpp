@@ -2,6 +2,7 @@
 
 #include "windows/widgets/dialog_font.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +50,7 @@ WhatsNewWindow::WhatsNewWindow(QWidget* parent)
     });
     // clang-format on
     connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
+    fit_texts(this);
 }
 
 }  // namespace kitvane

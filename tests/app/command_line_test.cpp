@@ -24,7 +24,7 @@ struct CommandLineCase {
 };
 
 const QString kVersionLine = QStringLiteral("kitvane " KITVANE_VERSION "\n");
-const QStringList kUsage = {"Usage: ", "Keeps a game's add-on files tidy.", "-h, --help", "-v, --version"};
+const QStringList kUsage = {"Usage: ", "Keeps a game's add-on files tidy.", "-h, --help", "-v, --version", "[FILE...]"};
 
 void expect_holds(const QString& stream_name, const QString& text, const QStringList& parts) {
     if (parts.isEmpty()) {

@@ -36,6 +36,8 @@ private slots:
     void load_sets_caption_title_and_version_line();
     void label3_covers_the_version_digits();
     void is_a_fixed_dialog_of_its_size();
+    void opens_centred_over_its_parent_data();
+    void opens_centred_over_its_parent();
     void shows_its_pictures_data();
     void shows_its_pictures();
     void sys_info_button_data();
@@ -92,7 +94,27 @@ void AboutWindowTest::is_a_fixed_dialog_of_its_size() {
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(window.pos(), QPoint(2340 / 15, 1935 / 15));
+}
+
+// Wherever the main window stands, the About window opens over its middle.
+void AboutWindowTest::opens_centred_over_its_parent_data() {
+    QTest::addColumn<QRect>("parent_place");
+    QTest::newRow("top left") << QRect(0, 0, 721, 534);
+    QTest::newRow("elsewhere") << QRect(60, 40, 700, 500);
+    QTest::newRow("below right of the old fixed place") << QRect(300, 250, 400, 300);
+}
+
+void AboutWindowTest::opens_centred_over_its_parent() {
+    QFETCH(QRect, parent_place);
+    QWidget parent;
+    parent.setGeometry(parent_place);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    AboutWindow window(registry_, starter_, dialogs_, &parent);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint off = window.geometry().center() - parent.geometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 off the middle").arg(off.x()).arg(off.y())));
 }
 
 void AboutWindowTest::shows_its_pictures_data() {

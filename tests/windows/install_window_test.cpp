@@ -335,13 +335,16 @@ private Q_SLOTS:
         }
     }
 
-    void escape_and_enter_press_no_button() {
+    void enter_presses_no_button_and_escape_cancels() {
         const auto window = make(maps);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::keyClick(window->destination_box(), Qt::Key_Return);  // no install dialog expected
-        QTest::keyClick(window->destination_box(), Qt::Key_Escape);
         QVERIFY(window->isVisible());
+        QCOMPARE(items(window->results()), QStringList{kNothingYet});
+        QTest::keyClick(window->destination_box(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Rejected));
     }
 };
 

@@ -53,10 +53,6 @@ private Q_SLOTS:
             QStringLiteral("Please note ALLWAYS make sure you add / after the folder path.") + QString(17, u' ') +
                 QStringLiteral("E.g ") + QDir::homePath() + QStringLiteral("/games/ = correct") + QString(34, u' ') +
                 QDir::homePath() + QStringLiteral("/games = wrong."));
-        row("Label7", {9000, 5400, 2535, 1455},
-            QStringLiteral("IT IS VERY IMPORTANT!!! That you click the Show Options button on the main window, and "
-                           "type in a directory where Kitvane can store addon info files. Default is The directory "
-                           "where this file is stored."));
         row("Command1", {9240, 8160, 1695, 375}, QStringLiteral("Close"));
     }
     void control_stands_in_its_place() {
@@ -71,6 +67,78 @@ private Q_SLOTS:
             QCOMPARE(label->text(), text);
         if (auto* button = qobject_cast<QPushButton*>(control))
             QCOMPARE(button->text(), text);
+    }
+
+    // The warning tells of the button the main window really has and of this start's default
+    // info folder; the line at the foot of the picture tells where the program keeps its own
+    // files, or that it cannot keep them. Both stand where the window has room for their text.
+    void texts_name_this_installation_data() {
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("portable") << true << true;
+        QTest::newRow("installed") << false << true;
+        QTest::newRow("installed, nowhere to keep the files") << false << false;
+    }
+    void texts_name_this_installation() {
+        QFETCH(bool, portable);
+        QFETCH(bool, writable);
+        TempFolder home;
+        const QString config = home.path() + QStringLiteral("/a rather long configuration folder/kitvane");
+        const QString data = home.path() + QStringLiteral("/.local/share/kitvane/");
+        const kitvane::Status problem =
+            writable ? kitvane::Status::success()
+                     : kitvane::Status::failure(QStringLiteral("Cannot write in the folder %1: read-only file system.").arg(config));
+        const kitvane::ProgramPlace place{kitvane::ProgramFolder(portable ? program_.path() : config), portable,
+                                          portable ? program_.path() + QLatin1Char('/') : data, problem};
+        const kitvane::ProgramFiles files(place, clock_);
+        kitvane::Workspace workspace(settings_, files, starter_, fs_);
+        WelcomeWindow window(workspace);
+        const auto shown = [](QString text) { return text.remove(QChar(0x200B)); };
+
+        auto* warning = window.findChild<QLabel*>(QStringLiteral("Label7"));
+        QCOMPARE(shown(warning->text()),
+                 QStringLiteral("IT IS VERY IMPORTANT!!! That you click the < Show Extra Options > button on the main "
+                                "window, and type in a directory where Kitvane can store addon info files. Default is ") +
+                     place.default_info_folder);
+        const QRect table = kitvane::twips_rect(9000, 5400, 2535, 1455);
+        QCOMPARE(warning->pos(), table.topLeft());
+        QCOMPARE(warning->width(), table.width());
+        QVERIFY(warning->height() >= table.height());
+        QVERIFY(warning->height() >= warning->heightForWidth(warning->width()));
+        QVERIFY(warning->geometry().bottom() < window.findChild<QPushButton*>(QStringLiteral("Command1"))->y());
+
+        auto* place_line = window.findChild<QLabel*>(QStringLiteral("FilesPlace"));
+        QVERIFY(place_line);
+        if (writable) {
+            QCOMPARE(shown(place_line->text()),
+                     QStringLiteral("Kitvane keeps its own files (KVSET.KVD, KitvaneUSRD.Dat) in ") + place.folder.path());
+        } else {
+            QVERIFY2(shown(place_line->text()).startsWith(problem.message()), qPrintable(place_line->text()));
+            QVERIFY(place_line->text().endsWith(QStringLiteral("Your settings will not be kept when Kitvane closes.")));
+        }
+    }
+
+    // A program folder that cannot take the files (a file stands where the folder should be):
+    // typing an info folder tells so once, with what it means, however many keys are typed.
+    void told_once_when_the_files_cannot_be_kept() {
+        TempFolder home;
+        home.write(QStringLiteral("config"), "a file, not a folder");
+        const QString config = home.file(QStringLiteral("config")) + QStringLiteral("/kitvane");
+        const kitvane::Status problem =
+            kitvane::Status::failure(QStringLiteral("Cannot create the folder %1: not a directory.").arg(config));
+        const kitvane::ProgramFiles files(
+            kitvane::ProgramPlace{kitvane::ProgramFolder(config), false, home.path() + QLatin1Char('/'), problem}, clock_);
+        kitvane::Settings settings;
+        kitvane::test::FakeDialogs dialogs;
+        kitvane::MemoryRegistry registry;
+        kitvane::Workspace workspace(settings, files, starter_, fs_);
+        kitvane::MainWindow window(settings, workspace, dialogs, starter_, registry);
+        dialogs.expect_error();
+        QTest::keyClicks(window.info_folder_field(), QStringLiteral("/tmp/x"));
+        QVERIFY2(dialogs.all_answered(), qPrintable(dialogs.unexpected.join(QLatin1Char('\n'))));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.constFirst().text,
+                 problem.message() + QStringLiteral(" Your settings will not be kept when Kitvane closes."));
     }
 
     void window_has_its_caption_size_and_picture() {

@@ -3,16 +3,20 @@
 // a few add-ons, one highlighted with its info, the keyboard focus in the active list and the
 // extra options row with an info folder that does not exist; a second picture has the focus on
 // a picture button. The welcome and install windows, whose texts give path advice, come too.
-// Run with QT_QPA_PLATFORM=offscreen (or on a display) and
+// The About and What's New windows come last. A second argument names a desktop font size in
+// points (DejaVu Sans at that size instead of the program's own font), to see the windows grown
+// to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under any QT_SCALE_FACTOR) and
 // QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop gives it one.
 #include "support/dark_palette.h"
 #include "windows/main_window_world.h"
 #include "windows/install_window.h"
 #include "windows/options_window.h"
 #include "windows/welcome_window.h"
+#include "windows/about_window.h"
+#include "windows/whats_new_window.h"
+#include "windows/widgets/program_font.h"
 
 #include <QDir>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -93,6 +97,12 @@ bool shoot(const QString& folder, const QString& palette_name) {
     kitvane::InstallWindow install(maps, w.dialogs, w.workspace);
     install.show();
     saved = save(&install, folder + QStringLiteral("/install-%1.png").arg(palette_name)) && saved;
+    kitvane::AboutWindow about(w.registry, w.starter, w.dialogs);
+    about.show();
+    saved = save(&about, folder + QStringLiteral("/about-%1.png").arg(palette_name)) && saved;
+    kitvane::WhatsNewWindow whats_new;
+    whats_new.show();
+    saved = save(&whats_new, folder + QStringLiteral("/whats-new-%1.png").arg(palette_name)) && saved;
     return saved;
 }
 
@@ -100,12 +110,13 @@ bool shoot(const QString& folder, const QString& palette_name) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // The program's own font: a small, narrow face of 8 points.
-    QFont font = QApplication::font();
-    if (const QString narrow = QStringLiteral("DejaVu Sans Condensed"); QFontDatabase::hasFamily(narrow))
-        font.setFamily(narrow);
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    // The program's own font, or a desktop font of the size asked for.
+    kitvane::use_program_font();
+    if (argc > 2) {
+        QFont desktop(QStringLiteral("DejaVu Sans"));
+        desktop.setPointSize(QString::fromLocal8Bit(argv[2]).toInt());
+        QApplication::setFont(desktop);
+    }
 
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(folder)) {
