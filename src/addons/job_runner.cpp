@@ -37,6 +37,9 @@ void JobRunner::cancel() {
     std::lock_guard lock(mutex_);
     if (running_)
         running_->cancelled_ = true;
+    // A job that has not begun yet stops at its first piece.
+    for (Job& job : queue_)
+        job.control->cancelled_ = true;
 }
 
 bool JobRunner::busy() const {

@@ -48,7 +48,7 @@ public:
 
     // Queues a job on `key` (a file it works on: the window holds back what would act on it).
     void start(const QString& key, const QString& name, qint64 total, Work work, Done done);
-    // Stops the running job at its next piece; jobs still waiting are kept.
+    // Stops the running job at its next piece, and the jobs still waiting at their first.
     void cancel();
     // Whether a job runs or waits.
     bool busy() const;

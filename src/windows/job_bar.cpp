@@ -2,6 +2,7 @@
 
 #include "addons/job_runner.h"
 #include "platform/path_bytes.h"
+#include "windows/widgets/text_fit.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
@@ -35,6 +36,8 @@ JobBar::JobBar(JobRunner& jobs, QWidget* parent)
     row->addWidget(bar_, 1);
     row->addWidget(cancel_);
     setAutoFillBackground(true);
+    // It lies over the status line on purpose, while a copy runs.
+    mark_as_cover(this);
     hide();
 
     show_timer_.setSingleShot(true);

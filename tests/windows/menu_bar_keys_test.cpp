@@ -67,6 +67,8 @@ private Q_SLOTS:
 
         // Right moves along the bar; Enter on "Setup" opens the options window.
         QTest::keyClick(bar(), Qt::Key_Right);
+        QCOMPARE(highlighted(), QStringLiteral("Edit"));
+        QTest::keyClick(bar(), Qt::Key_Right);
         QCOMPARE(highlighted(), QStringLiteral("Setup"));
         QTest::keyClick(bar(), Qt::Key_Return);
         QTRY_VERIFY(world_->window->options_window()->isVisible());
@@ -81,6 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         press(world_->control("ActivateAddon"), keys);
         QTRY_COMPARE(highlighted(), QStringLiteral("File"));
+        QTest::keyClick(bar(), Qt::Key_Right);
         QTest::keyClick(bar(), Qt::Key_Right);
         QTest::keyClick(bar(), Qt::Key_Right);
         QCOMPARE(highlighted(), QStringLiteral("Help"));
@@ -125,7 +128,7 @@ private Q_SLOTS:
         QStringList captions;
         for (QAction* action : bar()->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{"File", "Setup", "Help", "Remove All Files"}));
+        QCOMPARE(captions, (QStringList{"File", "Edit", "Setup", "Help", "Remove All Files"}));
     }
 };
 

@@ -79,7 +79,7 @@ QStringList problems_of(QWidget* window) {
                             .arg(text.room.height())
                             .arg(text.text.left(40));
         }
-        if (text.control->isHidden() || text.control->property("kitvane_cover").toBool())
+        if (!text.control->isVisibleTo(text.control->window()) || text.control->property("kitvane_cover").toBool())
             continue;
         const QRect drawn = drawn_texts.value(text.control);
         for (const QObject* object : text.control->parentWidget()->children()) {

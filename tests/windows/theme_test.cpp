@@ -203,16 +203,23 @@ private Q_SLOTS:
         QCOMPARE(field->palette().color(QPalette::Text), error);
         QCOMPARE(field->toolTip(), QStringLiteral("No folder is given: ratings and notes are not being saved."));
 
-        // The field's text, drawn: the pixels of the error colour are there.
+        // The field's text, drawn: its ink is in the error colour, not the normal one. The ink is
+        // every pixel far from the box's background (the temporary folder's name varies, and
+        // with it how many pixels a small font fills whole).
         field->setText(w.program.file(QStringLiteral("elsewhere/")));
         checked();
-        const QImage drawn = image_of(field->grab());
-        int error_pixels = 0;
+        const QImage drawn = image_of(field->grab(field->rect().adjusted(3, 3, -3, -3)));
+        int error_ink = 0;
+        int normal_ink = 0;
         for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                if (channel_distance(drawn.pixel(x, y), error.rgb()) < 24)
-                    ++error_pixels;
-        QVERIFY2(error_pixels >= 20, qPrintable(QString::number(error_pixels)));
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb pixel = drawn.pixel(x, y);
+                if (channel_distance(pixel, base.rgb()) < 60)
+                    continue;
+                (channel_distance(pixel, error.rgb()) < channel_distance(pixel, normal.rgb()) ? error_ink : normal_ink)++;
+            }
+        QVERIFY2(error_ink >= 20 && error_ink > 4 * normal_ink,
+                 qPrintable(QStringLiteral("%1 error, %2 normal").arg(error_ink).arg(normal_ink)));
     }
 
     // A palette that changes while the program runs (the desktop's theme switched) brings the
