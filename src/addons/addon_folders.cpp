@@ -6,6 +6,7 @@
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 
 namespace kitvane {
@@ -46,7 +47,7 @@ Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good
         DeleteResult deleted = delete_addon_file(path, fs_);
         if (deleted.trash_refused != 0)
             return Outcome::trash_refused(shown_text(name), deleted.trash_refused == ENOTSUP
-                                                                ? QStringLiteral("there is no trash for this user")
+                                                                ? QCoreApplication::translate("kitvane", "there is no trash for this user")
                                                                 : describe_reason(deleted.trash_refused));
         if (!deleted.status)
             return Outcome::failed(std::move(deleted.status));

@@ -6,6 +6,7 @@
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
 
@@ -158,12 +159,12 @@ QString AddonList::name_at(int row) const { return row >= 0 && row < names_.size
 
 Status AddonList::set_folder(const QString& path) {
     if (path.isEmpty())
-        return Status::failure(QStringLiteral("Cannot show a folder: no folder was given."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot show a folder: no folder was given."));
     const FileState info = state_of(path);
     if (!info.exists)
-        return Status::failure(QStringLiteral("Folder not found: %1").arg(path));
+        return Status::failure(QCoreApplication::translate("kitvane", "Folder not found: %1").arg(path));
     if (!info.is_dir)
-        return Status::failure(QStringLiteral("Cannot show %1: it is a file, not a folder.").arg(path));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot show %1: it is a file, not a folder.").arg(path));
 
     const QString folder = FilePath(path).without_trailing_separator().text();
     if (folder == folder_) {

@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "records/record_reader.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void InfoPane::show_info(const QString& name) {
     then_show_.clear();
     unreadable_.clear();
 
-    const QString caption = QStringLiteral(" Addon Info - ") + shown_text(name);
+    const QString caption = QCoreApplication::translate("kitvane", " Addon Info - %1").arg(shown_text(name));
     if (caption != pane_caption_) {
         pane_caption_ = caption;
         Q_EMIT pane_caption_changed(pane_caption_);
@@ -240,7 +241,7 @@ void InfoPane::set_rating(int value) {
 void InfoPane::notes_changed() { save(); }
 
 void InfoPane::rating_changed() {
-    rating_caption_ = QStringLiteral("Rating : %1%").arg(rating_);
+    rating_caption_ = QCoreApplication::translate("kitvane", "Rating : %1%").arg(rating_);
     Q_EMIT rating_caption_changed(rating_caption_);
     save();
 }
@@ -251,7 +252,7 @@ void InfoPane::save() {
                  // over a file not read yet
     const QString path = info_path(*shown_);
     if (path.isEmpty()) {
-        Q_EMIT info_saved(Status::failure(QStringLiteral("no info folder is set (Addon Info Path).")));
+        Q_EMIT info_saved(Status::failure(QCoreApplication::translate("kitvane", "no info folder is set (Addon Info Path).")));
         return;
     }
     if (!unreadable_.isEmpty()) {

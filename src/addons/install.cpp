@@ -4,6 +4,7 @@
 #include "addons/move_file.h"
 #include "platform/program_folder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace kitvane {
@@ -19,14 +20,14 @@ bool is_plain_name(const QString& name) {
 
 Status check_install(const QString& source_path, const QString& source_name, const QString& destination_text) {
     if (source_path.isEmpty() || source_name.isEmpty())
-        return Status::failure(QStringLiteral("Cannot install: no add-on file was chosen."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot install: no add-on file was chosen."));
     if (!is_plain_name(source_name))
-        return Status::failure(QStringLiteral("Cannot install %1: \"%2\" is not a file name.").arg(source_path, source_name));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot install %1: \"%2\" is not a file name.").arg(source_path, source_name));
     if (destination_text.isEmpty())
-        return Status::failure(QStringLiteral("Cannot install %1: no destination folder was given.").arg(source_path));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot install %1: no destination folder was given.").arg(source_path));
     if (!QFileInfo(destination_text).isDir())
         return Status::failure(
-            QStringLiteral("Cannot install %1: the folder %2 does not exist.").arg(source_path, destination_text));
+            QCoreApplication::translate("kitvane", "Cannot install %1: the folder %2 does not exist.").arg(source_path, destination_text));
     return Status::success();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/temporary_files.h"
 #include "platform/trash.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -24,18 +25,18 @@ constexpr int kPlacings = 4;
 
 
 Status cannot_move(const QString& source, const QString& target, int error) {
-    return Status::failure(QStringLiteral("Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
+    return Status::failure(QCoreApplication::translate("kitvane", "Cannot move %1 to %2: %3.").arg(source, target, describe_reason(error)));
 }
 
 Status target_kept(const QString& source, const QString& target, int trash_error) {
     return Status::failure(
-        QStringLiteral("Cannot move %1 to %2: a file of that name is there and the trash cannot take it (%3). Both files "
+        QCoreApplication::translate("kitvane", "Cannot move %1 to %2: a file of that name is there and the trash cannot take it (%3). Both files "
                        "are kept.")
             .arg(source, target, describe_reason(trash_error)));
 }
 
 Status copied_but(const QString& source, const QString& target, const QString& failure, int error) {
-    return Status::failure(QStringLiteral("Copied %1 to %2, but %3: %4. The file is now in both folders.")
+    return Status::failure(QCoreApplication::translate("kitvane", "Copied %1 to %2, but %3: %4. The file is now in both folders.")
                                .arg(source, target, failure, describe_reason(error)));
 }
 
@@ -100,7 +101,7 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
     result.placed = true;
     // The new name must be on the disk before the only other copy goes.
     if (const int synced = fs.sync_folder(folder); synced != 0) {
-        result.status = copied_but(source, target, QStringLiteral("cannot make sure it is on the disk"), synced);
+        result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "cannot make sure it is on the disk"), synced);
         return result;
     }
     // A source written to again since its copy began is still being written: the copy, which
@@ -111,12 +112,12 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
             result.stop = MoveResult::Stop::StillBeingWritten;
             result.status = cannot_move(source, target, kStillBeingWritten);
         } else {
-            result.status = copied_but(source, target, QStringLiteral("%1 was written to meanwhile").arg(source), kStillBeingWritten);
+            result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "%1 was written to meanwhile").arg(source), kStillBeingWritten);
         }
         return result;
     }
     if (const int removed = fs.remove(source); removed != 0) {
-        result.status = copied_but(source, target, QStringLiteral("cannot delete %1").arg(source), removed);
+        result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "cannot delete %1").arg(source), removed);
         return result;
     }
     result.source_removed = true;
@@ -167,7 +168,7 @@ MoveResult move_link(const QString& source, const QString& target, const FileSta
     const std::optional<QString> new_text = text ? text_from(*text, FilePath(source).folder().text(), FilePath(target).folder().text()) : std::nullopt;
     if (!new_text) {
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
+            QCoreApplication::translate("kitvane", "Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
         return result;
     }
     int trash_error = 0;
@@ -187,16 +188,16 @@ MoveResult move_link(const QString& source, const QString& target, const FileSta
         if (link_text_of(target) == new_text)
             (void)fs.remove(target);
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
+            QCoreApplication::translate("kitvane", "Cannot move %1 to %2: the link cannot be made to lead to its file from there.").arg(source, target));
         return result;
     }
     result.placed = true;
     if (const int synced = fs.sync_folder(FilePath(target).folder().text()); synced != 0) {
-        result.status = copied_but(source, target, QStringLiteral("cannot make sure it is on the disk"), synced);
+        result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "cannot make sure it is on the disk"), synced);
         return result;
     }
     if (const int removed = fs.remove(source); removed != 0) {
-        result.status = copied_but(source, target, QStringLiteral("cannot delete %1").arg(source), removed);
+        result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "cannot delete %1").arg(source), removed);
         return result;
     }
     result.source_removed = true;
@@ -211,7 +212,7 @@ bool worth_copying(int error) { return error == EXDEV || error == EACCES || erro
 Status not_a_file(const QString& action, const QString& path, const FileState& state) {
     if (state.is_dir)
         return Status::failure(describe_errno(action, path, EISDIR));
-    return Status::failure(QStringLiteral("Cannot %1 %2: it is not a regular file.").arg(action, path));
+    return Status::failure(QCoreApplication::translate("kitvane", "Cannot %1 %2: it is not a regular file.").arg(action_words(action), path));
 }
 
 }  // namespace
@@ -219,7 +220,7 @@ Status not_a_file(const QString& action, const QString& path, const FileState& s
 MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch) {
     MoveResult result;
     if (source.isEmpty() || target.isEmpty()) {
-        result.status = Status::failure(QStringLiteral("Cannot move a file: no file name was given."));
+        result.status = Status::failure(QCoreApplication::translate("kitvane", "Cannot move a file: no file name was given."));
         return result;
     }
     const FileState name = name_state_of(source);
@@ -227,7 +228,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
     if (name.is_link && !from.exists) {
         const QString text = link_text_of(source).value_or(QString());
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1: it is a link to %2, which does not exist.").arg(source, text));
+            QCoreApplication::translate("kitvane", "Cannot move %1: it is a link to %2, which does not exist.").arg(source, text));
         return result;
     }
     if (!from.exists) {
@@ -242,18 +243,18 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
     const FileState folder = state_of(target_folder);
     if (!folder.exists || !folder.is_dir) {
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1 to %2: the folder %3 does not exist.").arg(source, target, target_folder));
+            QCoreApplication::translate("kitvane", "Cannot move %1 to %2: the folder %3 does not exist.").arg(source, target, target_folder));
         return result;
     }
     const FileState to = state_of(target);
     if (to.exists && to.is_dir) {
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1 to %2: %2 is a folder, not a file.").arg(source, target));
+            QCoreApplication::translate("kitvane", "Cannot move %1 to %2: %2 is a folder, not a file.").arg(source, target));
         return result;
     }
     if (to.exists && !to.is_regular) {
         result.status = Status::failure(
-            QStringLiteral("Cannot move %1 to %2: %2 is not a regular file.").arg(source, target));
+            QCoreApplication::translate("kitvane", "Cannot move %1 to %2: %2 is not a regular file.").arg(source, target));
         return result;
     }
     if (name.is_link) {
@@ -264,7 +265,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         }
         if (to.same_file_as(from) && !target_name.is_link) {
             result.status = Status::failure(
-                QStringLiteral("Cannot move %1 to %2: it is a link to that very file.").arg(source, target));
+                QCoreApplication::translate("kitvane", "Cannot move %1 to %2: it is a link to that very file.").arg(source, target));
             return result;
         }
         return move_link(source, target, from, fs);
@@ -306,14 +307,14 @@ bool move_copies(const QString& source, const QString& target_folder) {
 
 Status take_back_from_trash(const QString& in_trash, const QString& original, FileSystem& fs) {
     const auto refused = [&](const QString& why) {
-        return Status::failure(QStringLiteral("Cannot take %1 back from the trash: %2.").arg(original, why));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot take %1 back from the trash: %2.").arg(original, why));
     };
     if (name_state_of(original).exists)
-        return refused(QStringLiteral("a file of that name is there again"));
+        return refused(QCoreApplication::translate("kitvane", "a file of that name is there again"));
     if (!name_state_of(in_trash).exists)
-        return refused(QStringLiteral("it is no longer in the trash"));
+        return refused(QCoreApplication::translate("kitvane", "it is no longer in the trash"));
     if (const int renamed = fs.rename(in_trash, original); renamed != 0)
-        return renamed == EEXIST ? refused(QStringLiteral("a file of that name is there again"))
+        return renamed == EEXIST ? refused(QCoreApplication::translate("kitvane", "a file of that name is there again"))
                                  : refused(describe_reason(renamed));
     // What the trash kept of where the file came from goes with it.
     if (const QByteArray info = trash_info_of(path_bytes(in_trash)); !info.isEmpty())
@@ -324,7 +325,7 @@ Status take_back_from_trash(const QString& in_trash, const QString& original, Fi
 DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
     DeleteResult result;
     if (path.isEmpty()) {
-        result.status = Status::failure(QStringLiteral("Cannot delete a file: no file name was given."));
+        result.status = Status::failure(QCoreApplication::translate("kitvane", "Cannot delete a file: no file name was given."));
         return result;
     }
     const FileState file = state_of(path);
@@ -349,7 +350,7 @@ DeleteResult delete_addon_file(const QString& path, FileSystem& fs) {
 
 Status delete_addon_file_for_good(const QString& path, FileSystem& fs) {
     if (path.isEmpty())
-        return Status::failure(QStringLiteral("Cannot delete a file: no file name was given."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot delete a file: no file name was given."));
     const FileState file = state_of(path);
     if (file.exists && !file.is_regular)
         return not_a_file(QStringLiteral("delete"), path, file);

@@ -6,13 +6,15 @@
 #include "platform/file_errors.h"
 #include "platform/file_path.h"
 
+#include <QCoreApplication>
+
 namespace kitvane {
 
 namespace {
 
 Status name_taken(const QString& name, const QString& folder) {
     return Status::failure(
-        QStringLiteral("Cannot put %1 back into %2: a file of that name is there again. Nothing was changed.")
+        QCoreApplication::translate("kitvane", "Cannot put %1 back into %2: a file of that name is there again. Nothing was changed.")
             .arg(name, folder));
 }
 
@@ -150,7 +152,7 @@ Outcome Workspace::redo_delete(Step& step) {
             (void)deleted_.remove(step.name);
         if (deleted.trash_refused != 0)
             return Outcome::failed(Status::failure(
-                QStringLiteral("Cannot delete %1 again: the trash cannot take it (%2).").arg(path, describe_reason(deleted.trash_refused))));
+                QCoreApplication::translate("kitvane", "Cannot delete %1 again: the trash cannot take it (%2).").arg(path, describe_reason(deleted.trash_refused))));
         return Outcome::failed(std::move(deleted.status));
     }
     step.in_trash = deleted.in_trash;
@@ -167,7 +169,7 @@ Outcome Workspace::undo_install(Step& step) {
     if (!trashed) {
         if (trashed.trash_refused != 0)
             return Outcome::failed(Status::failure(
-                QStringLiteral("Cannot take back the install of %1: the trash cannot take it (%2).").arg(path, describe_reason(trashed.trash_refused))));
+                QCoreApplication::translate("kitvane", "Cannot take back the install of %1: the trash cannot take it (%2).").arg(path, describe_reason(trashed.trash_refused))));
         return Outcome::failed(std::move(trashed.status));
     }
     step.in_trash = trashed.in_trash;
@@ -190,7 +192,7 @@ Outcome Workspace::redo_install(Step& step) {
         QString in_trash;
         if (const int refused = fs_.move_to_trash(path, &in_trash); refused != 0)
             return Outcome::failed(Status::failure(
-                QStringLiteral("Cannot install %1 again: the trash cannot take the file of that name (%2).").arg(path, describe_reason(refused))));
+                QCoreApplication::translate("kitvane", "Cannot install %1 again: the trash cannot take the file of that name (%2).").arg(path, describe_reason(refused))));
         step.replaced_in_trash = in_trash;
         show_removed(step.to_folder, step.name);
     }

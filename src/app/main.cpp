@@ -12,6 +12,7 @@
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
 #include "windows/opened_files.h"
+#include "windows/translations.h"
 #include "windows/widgets/program_font.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
     // The windows are laid out for a small, narrow font of 8 points; they grow where the font
     // they get needs more room.
     kitvane::use_program_font();
+    // The windows speak the system's language where they have a translation for it.
+    kitvane::use_system_language(app);
 
     // One copy of the program on the same program files: a second start hands its command line
     // to the running one, which comes to the front, and ends here.

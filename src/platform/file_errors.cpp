@@ -1,5 +1,6 @@
 #include "platform/file_errors.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
@@ -17,10 +18,25 @@ constexpr qsizetype kLongestNamedPath = 1024;
 QString named(const QString& path) {
     if (path.size() <= kLongestNamedPath)
         return path;
-    return path.left(kLongestNamedPath) + QStringLiteral("\u2026 (%1 characters)").arg(path.size());
+    return path.left(kLongestNamedPath) + QCoreApplication::translate("kitvane", "\u2026 (%1 characters)").arg(path.size());
 }
 
 }  // namespace
+
+// The actions the messages name ("Cannot %1 %2"), in the words of the user's language.
+QString action_words(const QString& action) {
+    // Marked for the translations; the messages pass the English words.
+    static const struct {
+        const char* source;
+        const char* comment;
+    } kActions[] = {
+        QT_TRANSLATE_NOOP3("kitvane", "read", "file action"),   QT_TRANSLATE_NOOP3("kitvane", "write", "file action"),
+        QT_TRANSLATE_NOOP3("kitvane", "save", "file action"),   QT_TRANSLATE_NOOP3("kitvane", "move", "file action"),
+        QT_TRANSLATE_NOOP3("kitvane", "delete", "file action"), QT_TRANSLATE_NOOP3("kitvane", "start", "file action"),
+    };
+    (void)kActions;
+    return QCoreApplication::translate("kitvane", action.toUtf8().constData(), "file action");
+}
 
 // strerror_r, not strerror: saves, reads and checks of folders are worded on threads of their
 // own, and strerror may hand each the same buffer.
@@ -36,31 +52,31 @@ QString system_words(int error_number) {
     };
     const char* text = words(::strerror_r(error_number, buffer, sizeof buffer));
     if (text == nullptr || *text == '\0')
-        return QStringLiteral("error %1").arg(error_number);
+        return QCoreApplication::translate("kitvane", "error %1").arg(error_number);
     return QString::fromLocal8Bit(text);
 }
 
 QString describe_reason(int error_number) {
     switch (error_number) {
     case ENOENT:
-        return QStringLiteral("the file or its folder does not exist");
+        return QCoreApplication::translate("kitvane", "the file or its folder does not exist");
     case EACCES:
     case EPERM:
-        return QStringLiteral("permission denied");
+        return QCoreApplication::translate("kitvane", "permission denied");
     case ENOSPC:
-        return QStringLiteral("the disk is full");
+        return QCoreApplication::translate("kitvane", "the disk is full");
     case EISDIR:
-        return QStringLiteral("it is a folder, not a file");
+        return QCoreApplication::translate("kitvane", "it is a folder, not a file");
     case EROFS:
-        return QStringLiteral("the disk is read-only");
+        return QCoreApplication::translate("kitvane", "the disk is read-only");
     case ENAMETOOLONG:
-        return QStringLiteral("the name is too long");
+        return QCoreApplication::translate("kitvane", "the name is too long");
     case EXDEV:
-        return QStringLiteral("it lies on another disk");
+        return QCoreApplication::translate("kitvane", "it lies on another disk");
     case EEXIST:
-        return QStringLiteral("a file of that name is already there");
+        return QCoreApplication::translate("kitvane", "a file of that name is already there");
     case kStillBeingWritten:
-        return QStringLiteral("it is still being written; try again once it is complete");
+        return QCoreApplication::translate("kitvane", "it is still being written; try again once it is complete");
     default:
         return system_words(error_number);
     }
@@ -68,17 +84,17 @@ QString describe_reason(int error_number) {
 
 QString describe_errno(const QString& action, const QString& path, int error_number) {
     if (error_number == ENOENT)
-        return QStringLiteral("File not found: %1").arg(named(path));
-    return QStringLiteral("Cannot %1 %2: %3.").arg(action, named(path), describe_reason(error_number));
+        return QCoreApplication::translate("kitvane", "File not found: %1").arg(named(path));
+    return QCoreApplication::translate("kitvane", "Cannot %1 %2: %3.").arg(action_words(action), named(path), describe_reason(error_number));
 }
 
 QString describe_file_error(const QString& action, const QString& path, const QFileDevice& file) {
     const int saved = errno;
     if (file.error() == QFileDevice::NoError)
-        return QStringLiteral("Cannot %1 %2.").arg(action, named(path));
+        return QCoreApplication::translate("kitvane", "Cannot %1 %2.").arg(action_words(action), named(path));
     if (saved != 0)
         return describe_errno(action, path, saved);
-    return QStringLiteral("Cannot %1 %2: %3.").arg(action, named(path), file.errorString());
+    return QCoreApplication::translate("kitvane", "Cannot %1 %2: %3.").arg(action_words(action), named(path), file.errorString());
 }
 
 }  // namespace kitvane

@@ -18,5 +18,7 @@ QString describe_errno(const QString& action, const QString& path, int error_num
 QString system_words(int error_number);
 // The reason alone, for sentences that name more than one file: "the disk is full".
 QString describe_reason(int error_number);
+// An action a message names ("read", "move"), in the user's language.
+QString action_words(const QString& action);
 
 }  // namespace kitvane

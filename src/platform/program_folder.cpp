@@ -39,9 +39,9 @@ Status make_usable(const QString& folder) {
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error)
-        return Status::failure(QStringLiteral("Cannot create the folder %1: %2.").arg(folder, reason_for(error.value())));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot create the folder %1: %2.").arg(folder, reason_for(error.value())));
     if (!can_make_files_in(folder))
-        return Status::failure(QStringLiteral("Cannot write in the folder %1: %2.").arg(folder, reason_for(errno)));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot write in the folder %1: %2.").arg(folder, reason_for(errno)));
     return Status::success();
 }
 

@@ -7,6 +7,7 @@
 #include "records/open_files.h"
 #include "records/text_codec.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 
@@ -90,7 +91,7 @@ RecordReader::~RecordReader() { close(); }
 Status RecordReader::open(const QString& path) {
     close();
     if (path.isEmpty())
-        return Status::failure(QStringLiteral("Cannot open a file: no file name was given."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot open a file: no file name was given."));
     if (longer_than_any_path(path))
         return Status::failure(describe_errno(QStringLiteral("read"), path, ENAMETOOLONG));
     // The first file read from a folder in a run clears what saves killed half way left there.
@@ -105,7 +106,7 @@ Status RecordReader::open(const QString& path) {
     if (kind_error != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return Status::failure(kind_error != 0 ? describe_errno(QStringLiteral("read"), path, kind_error)
-                                               : QStringLiteral("Cannot read %1: it is not a regular file.").arg(path));
+                                               : QCoreApplication::translate("kitvane", "Cannot read %1: it is not a regular file.").arg(path));
     }
     auto file = std::make_unique<QFile>();
     errno = 0;
@@ -269,13 +270,13 @@ std::optional<RecordValue> RecordReader::read_value() {
 Status RecordReader::read(int n, std::vector<RecordValue>& values) {
     values.assign(std::size_t(std::max(n, 0)), RecordValue());
     if (!device_)
-        return Status::failure(QStringLiteral("Cannot read: no file is open."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot read: no file is open."));
     for (int i = 0; i < n; ++i) {
         auto value = read_value();
         if (read_failed())
             return Status::failure(read_error_);
         if (!value)
-            return Status::failure(QStringLiteral("Cannot read %1: the file ends too early.").arg(path_));
+            return Status::failure(QCoreApplication::translate("kitvane", "Cannot read %1: the file ends too early.").arg(path_));
         values[std::size_t(i)] = std::move(*value);
     }
     return Status::success();

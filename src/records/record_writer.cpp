@@ -8,6 +8,7 @@
 #include "platform/path_bytes.h"
 #include "platform/replacement_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringEncoder>
 
@@ -93,7 +94,7 @@ QByteArray RecordWriter::encode(std::span<const RecordValue> values, TextBytes f
 Status RecordWriter::open(const QString& path, TextBytes form) {
     discard();
     if (path.isEmpty())
-        return Status::failure(QStringLiteral("Cannot create a file: no file name was given."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot create a file: no file name was given."));
     if (longer_than_any_path(path))
         return Status::failure(describe_errno(QStringLiteral("write"), path, ENAMETOOLONG));
     const QFileInfo info(path);
@@ -101,10 +102,10 @@ Status RecordWriter::open(const QString& path, TextBytes form) {
     if (existing.is_dir)
         return Status::failure(describe_errno(QStringLiteral("write"), path, EISDIR));
     if (existing.exists && !existing.is_regular)
-        return Status::failure(QStringLiteral("Cannot write %1: it is not a regular file.").arg(path));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot write %1: it is not a regular file.").arg(path));
     const FileState folder = state_of(info.absolutePath());
     if (!folder.exists || !folder.is_dir)
-        return Status::failure(QStringLiteral("Cannot write %1: the folder %2 does not exist.")
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot write %1: the folder %2 does not exist.")
                                    .arg(path, info.absolutePath()));
     auto file = std::make_unique<ReplacementFile>();
     if (const int error = file->open(path); error != 0)
@@ -119,7 +120,7 @@ Status RecordWriter::open(const QString& path, TextBytes form) {
 
 Status RecordWriter::write(std::span<const RecordValue> values) {
     if (!file_)
-        return Status::failure(QStringLiteral("Cannot write: no file is open."));
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot write: no file is open."));
     if (!failure_.isEmpty())
         return Status::failure(failure_);
     // Written in pieces of about a megabyte: a huge Text is never held twice over.

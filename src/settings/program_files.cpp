@@ -5,6 +5,7 @@
 #include "platform/replacement_file.h"
 #include "records/record_writer.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 
 namespace kitvane {
@@ -55,7 +56,7 @@ ProgramFiles::RemoveResult ProgramFiles::remove_all_files(const QString& info_fo
     if (const int error = fs.remove(deleted_list_file()); error != 0 && error != ENOENT)
         return {Status::failure(describe_errno(QStringLiteral("delete"), deleted_list_file(), error)), {}};
     return {Status::success(),
-            QStringLiteral("Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "
+            QCoreApplication::translate("kitvane", "Removed Files KVSET.KVD and KITVANEUSRD.DAT. You must delete addon info files "
                            "manually in ") + info_folder_text};
 }
 

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace kitvane {
@@ -43,7 +44,7 @@ TypeView Settings::type_view(int n) const {
         t.folder,
         disabled_path(),
         QStringLiteral("Kitvane - ") + t.name,
-        QStringLiteral("Install Addon - ") + t.name,
+        QCoreApplication::translate("kitvane", "Install Addon - %1").arg(t.name),
     };
 }
 

@@ -3,6 +3,8 @@
 #include "records/record_reader.h"
 #include "settings/profile.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace kitvane {
@@ -37,7 +39,7 @@ StartUpResult start_up(const ProgramFiles& files, Settings& settings) {
         result.unreadable_files << info.failure;
         result.info_folder_unreadable = true;
     }
-    result.status_text = kWelcomeStatus;
+    result.status_text = QCoreApplication::translate("kitvane", kWelcomeStatus.toUtf8().constData());
     // The start-up takes whatever the profile gives: a field that cannot be read becomes empty.
     // The first-run marker names no profile, so it must not be looked up as a relative path.
     if (profile && *profile != kFirstRunMarker) {
@@ -50,7 +52,7 @@ StartUpResult start_up(const ProgramFiles& files, Settings& settings) {
     }
     for (int n = 1; n <= kTypeCount; ++n)
         result.type_captions[std::size_t(n - 1)] = settings.type(n).name;
-    result.launch_caption = QStringLiteral("Launch ") + settings.game_name();
+    result.launch_caption = QCoreApplication::translate("kitvane", "Launch %1").arg(settings.game_name());
     result.type_to_show = 1;
     return result;
 }

@@ -25,7 +25,7 @@ struct StartUpResult {
     bool info_folder_unreadable = false;
 };
 
-inline const QString kWelcomeStatus = QStringLiteral(" Welcome To Kitvane 1.0");
+inline const QString kWelcomeStatus = QStringLiteral(QT_TRANSLATE_NOOP("kitvane", " Welcome To Kitvane 1.0"));
 
 // Reads the program-folder files and the last profile. On a first run (the last-profile file is
 // missing, empty or damaged) writes the first-run record and reports that the welcome window is

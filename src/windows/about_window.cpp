@@ -16,15 +16,15 @@ namespace kitvane {
 
 namespace {
 
-const QString kDescription = QStringLiteral(
+const char* const kDescription = QT_TRANSLATE_NOOP("kitvane::AboutWindow",
     "Kitvane is a small tool that keeps the addons of your game tidy, with time-saving tools to "
     "activate, unactivate, install and rate them. I first made it for my own use, then thought "
     "others might find it handy too, so here it is. Kitvane works with any game on Windows 95, 98, "
     "NT, ME, 2000 and XP. Coming soon: a preview picture of each addon.");
 
-const QString kFirstGame = QStringLiteral("Originally designed for Cinderwake Frontier.");
+const char* const kFirstGame = QT_TRANSLATE_NOOP("kitvane::AboutWindow", "Originally designed for Cinderwake Frontier.");
 
-const QString kDisclaimer = QStringLiteral(
+const char* const kDisclaimer = QT_TRANSLATE_NOOP("kitvane::AboutWindow",
     "Kitvane is freeware. Please do not take credit for this program or pass it off as your own. "
     "Questions and ideas: kitvane.author@example.com");
 
@@ -44,7 +44,7 @@ QFrame* line(QWidget* parent, QColor colour) {
 
 }  // namespace
 
-const QString kSysInfoUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
+const char* const kSysInfoUnavailable = QT_TRANSLATE_NOOP("kitvane::AboutWindow", "System Information Is Unavailable At This Time");
 
 void AboutWindow::open(QWidget* parent, Registry& registry, ProgramStarter& starter, MessageBoxes& boxes) {
     AboutWindow window(registry, starter, boxes, parent);
@@ -83,13 +83,13 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
         {version_label_,     "lblVersion",     960,   720,   3885,  225},
         {version_cover_,     "Label3",         1560,  720,   615,   255,  QStringLiteral("1.5")},  // over the version digits
         {logo_,              "Image3",         5040,  120,   2415,  915},
-        {description_label_, "lblDescription", 120,   1125,  7245,  1770, kDescription},
-        {first_game_label_,  "Label1",         120,   3000,  5415,  255,  kFirstGame},
+        {description_label_, "lblDescription", 120,   1125,  7245,  1770, tr(kDescription)},
+        {first_game_label_,  "Label1",         120,   3000,  5415,  255,  tr(kFirstGame)},
         {white_line_,        "Line1(0)",       -15,   3420,  5549,  30},   // white, 2 wide, -15 to 5534
         {grey_line_,         "Line1(1)",       -30,   3405,  10470, 15},   // grey, -30 to 10440
-        {disclaimer_label_,  "lblDisclaimer",  135,   3585,  3870,  825,  kDisclaimer},
-        {ok_button_,         "cmdOK",          6360,  3600,  1260,  345,  QStringLiteral("OK")},
-        {sys_info_button_,   "cmdSysInfo",     6360,  4035,  1245,  345,  QStringLiteral("&System Info...")},
+        {disclaimer_label_,  "lblDisclaimer",  135,   3585,  3870,  825,  tr(kDisclaimer)},
+        {ok_button_,         "cmdOK",          6360,  3600,  1260,  345,  tr("OK")},
+        {sys_info_button_,   "cmdSysInfo",     6360,  4035,  1245,  345,  tr("&System Info...")},
     });
     // clang-format on
 
@@ -110,15 +110,15 @@ AboutWindow::AboutWindow(Registry& registry, ProgramStarter& starter, MessageBox
 }
 
 void AboutWindow::load() {
-    setWindowTitle(QStringLiteral("About ") + app_title());
+    setWindowTitle(tr("About %1").arg(app_title()));
     const AppVersion version = app_version();
-    version_label_->setText(QStringLiteral("Version %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
+    version_label_->setText(tr("Version %1.%2.%3").arg(version.major).arg(version.minor).arg(version.revision));
     title_label_->setText(app_title());
 }
 
 void AboutWindow::start_sys_info() {
     if (!StartSysInfo(registry_, starter_))
-        boxes_.inform(this, kSysInfoUnavailable);
+        boxes_.inform(this, tr(kSysInfoUnavailable));
 }
 
 }  // namespace kitvane

@@ -13,7 +13,7 @@ class QPushButton;
 namespace kitvane {
 
 // What the System Info button says when no system information program can be started.
-extern const QString kSysInfoUnavailable;
+extern const char* const kSysInfoUnavailable;
 
 // The About window, opened from the Help menu: the program's title, version and pictures, and a
 // button that starts the system's information program.

@@ -2,12 +2,13 @@
 
 #include "windows/app_info.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace kitvane {
 
 QString already_tried_question(QDate deleted) {
-    return QStringLiteral("You have already tried this addon (deleted %1). Go on?")
+    return QCoreApplication::translate("kitvane::MainWindow", "You have already tried this addon (deleted %1). Go on?")
         .arg(QLocale::system().toString(deleted, QLocale::ShortFormat));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/path_bytes.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 
 namespace kitvane {
@@ -21,11 +22,11 @@ private:
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no mnemonic in a menu item
         switch (step.kind) {
         case Step::Kind::Move:
-            return (step.side == Side::Disabled ? QStringLiteral("Activate %1") : QStringLiteral("Unactivate %1")).arg(name);
+            return (step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %1") : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %1")).arg(name);
         case Step::Kind::Delete:
-            return QStringLiteral("Delete %1").arg(name);
+            return QCoreApplication::translate("kitvane::EditHistory", "Delete %1").arg(name);
         case Step::Kind::Install:
-            return QStringLiteral("Install %1").arg(name);
+            return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
         }
         return name;
     }
@@ -111,8 +112,8 @@ void EditHistory::update_actions() {
     const bool idle = !workspace_.jobs().busy();
     undo_->setEnabled(idle && stack_.canUndo());
     redo_->setEnabled(idle && stack_.canRedo());
-    undo_->setText(stack_.canUndo() ? QStringLiteral("Undo %1").arg(stack_.undoText()) : QStringLiteral("Undo"));
-    redo_->setText(stack_.canRedo() ? QStringLiteral("Redo %1").arg(stack_.redoText()) : QStringLiteral("Redo"));
+    undo_->setText(stack_.canUndo() ? tr("Undo %1").arg(stack_.undoText()) : tr("Undo"));
+    redo_->setText(stack_.canRedo() ? tr("Redo %1").arg(stack_.redoText()) : tr("Redo"));
 }
 
 }  // namespace kitvane

@@ -16,8 +16,8 @@ namespace kitvane {
 
 namespace {
 
-const QString kNothingYet = QStringLiteral("No addons have been installed yet");
-const QString kInstallError = QStringLiteral(
+const char* const kNothingYet = QT_TRANSLATE_NOOP("kitvane::InstallWindow", "No addons have been installed yet");
+const char* const kInstallError = QT_TRANSLATE_NOOP("kitvane::InstallWindow",
     "There was an error installing the addon, please insure you provided the correct destination path and addon "
     "filename.");
 const QString kAnyFile = QStringLiteral("*.*");
@@ -33,7 +33,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
       dialogs_(dialogs),
       workspace_(workspace) {
     setObjectName(QStringLiteral("insaddon"));
-    setWindowTitle(QStringLiteral("Install An Addon"));
+    setWindowTitle(tr("Install An Addon"));
     // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
     // a narrower face than the usual one; a semi-condensed face of the same font keeps each text
     // within its control.
@@ -52,19 +52,19 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     cancel_button_ = new QPushButton(this);
 
     lay_out({
-        {description,          "Label1",   120,  120,  9255, 495, QStringLiteral(
+        {description,          "Label1",   120,  120,  9255, 495, tr(
             "Instead of wasting your time, browsing the game folder, copying the addon e.t.c You can use Kitvane to "
             "automaticly copy and install a selected addon to your game directory.")},
-        {destination_label,          "Label2",   120,  720,  6495, 375, QStringLiteral("The addon you select will  be installed to - ")},
+        {destination_label,          "Label2",   120,  720,  6495, 375, tr("The addon you select will  be installed to - ")},
         {destination_box_,          "Text1",    3360, 720,  6135, 285, destination},
-        {example_label,          "Label3",   3360, 1080, 8295, 255, QStringLiteral("(Example) ") + example_destination()},
+        {example_label,          "Label3",   3360, 1080, 8295, 255, tr("(Example) ") + example_destination()},
         {results_list_,          "List1",    120,  1680, 9495, 450},
-        {install_button_, "Command1", 120,  2400, 1815, 375, QStringLiteral("Install Addon")},
-        {change_button_,  "Command3", 2160, 2400, 2055, 375, QStringLiteral("Change Destination Folder")},
-        {cancel_button_,  "Command2", 7920, 2400, 1695, 375, QStringLiteral("Cancel")},
+        {install_button_, "Command1", 120,  2400, 1815, 375, tr("Install Addon")},
+        {change_button_,  "Command3", 2160, 2400, 2055, 375, tr("Change Destination Folder")},
+        {cancel_button_,  "Command2", 7920, 2400, 1695, 375, tr("Cancel")},
     });
     description->setWordWrap(true);
-    results_list_->addItem(kNothingYet);
+    results_list_->addItem(tr(kNothingYet));
 
     // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
@@ -76,8 +76,8 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     setTabOrder(cancel_button_, results_list_);
     setTabOrder(results_list_, change_button_);
     destination_box_->setFocus();
-    destination_box_->setAccessibleName(QStringLiteral("Destination folder"));
-    results_list_->setAccessibleName(QStringLiteral("What was installed"));
+    destination_box_->setAccessibleName(tr("Destination folder"));
+    results_list_->setAccessibleName(tr("What was installed"));
 
     connect(install_button_, &QPushButton::clicked, this, &InstallWindow::install_addon);
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
@@ -99,7 +99,7 @@ void InstallWindow::give_files(const QStringList& files) {
         return;
     QStringList items;
     for (const QString& file : files)
-        items.push_back(QStringLiteral(" To install: ") + file);
+        items.push_back(tr(" To install: ") + file);
     show_results(items);
 }
 
@@ -131,20 +131,20 @@ QStringList InstallWindow::install_one(const QString& file) {
 }
 
 QString InstallWindow::copying_text(const InstallResult& result) {
-    return QStringLiteral(" Copying %1 to %2 ...").arg(result.source, result.target);
+    return tr(" Copying %1 to %2 ...").arg(result.source, result.target);
 }
 
 QStringList InstallWindow::install_texts(const InstallResult& result) {
     const QString& file = result.source;
     if (result.stop == MoveResult::Stop::Cancelled)
-        return {QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(file)};
+        return {tr(" The copy of %1 was cancelled: it is where it was, whole.").arg(file)};
     if (!result.status) {
         // A file still being written, or a name at the destination the trash would not take,
         // is kept where it is, and the list says why; any other failure gets the usual text.
-        return {result.stop == MoveResult::Stop::None ? kInstallError : QLatin1Char(' ') + result.status.message()};
+        return {result.stop == MoveResult::Stop::None ? tr(kInstallError) : QLatin1Char(' ') + result.status.message()};
     }
-    return {QStringLiteral(" Copied ") + file + QStringLiteral(" succesfuly to ") + result.target,
-            QStringLiteral(" Deleted ") + file + QStringLiteral(" seccesfuly")};
+    return {tr(" Copied %1 succesfuly to %2").arg(file, result.target),
+            tr(" Deleted %1 seccesfuly").arg(file)};
 }
 
 void InstallWindow::copy_finished(const InstallResult& result) {

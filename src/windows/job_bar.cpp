@@ -20,14 +20,14 @@ constexpr int kSteps = 1000;
 }  // namespace
 
 JobBar::JobBar(JobRunner& jobs, QWidget* parent)
-    : QWidget(parent), jobs_(jobs), bar_(new QProgressBar(this)), cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    : QWidget(parent), jobs_(jobs), bar_(new QProgressBar(this)), cancel_(new QPushButton(tr("Cancel"), this)) {
     setObjectName(QStringLiteral("JOBBAR"));
     bar_->setObjectName(QStringLiteral("JOBPROGRESS"));
     cancel_->setObjectName(QStringLiteral("JOBCANCEL"));
     bar_->setRange(0, kSteps);
     bar_->setTextVisible(true);
-    bar_->setAccessibleName(QStringLiteral("Progress of the add-on being copied"));
-    cancel_->setAccessibleName(QStringLiteral("Cancel the copy"));
+    bar_->setAccessibleName(tr("Progress of the add-on being copied"));
+    cancel_->setAccessibleName(tr("Cancel the copy"));
     cancel_->setAutoDefault(false);
     cancel_->setFocusPolicy(Qt::NoFocus);
     auto* row = new QHBoxLayout(this);
@@ -71,7 +71,7 @@ void JobBar::show_progress() {
         return;  // between two jobs
     const QLocale locale = QLocale::system();
     bar_->setValue(progress.total > 0 ? int(std::min<qint64>(kSteps, progress.done * kSteps / progress.total)) : 0);
-    bar_->setFormat(QStringLiteral("Copying %1: %2 of %3")
+    bar_->setFormat(tr("Copying %1: %2 of %3")
                         .arg(shown_text(progress.name), locale.formattedDataSize(progress.done),
                              locale.formattedDataSize(progress.total)));
 }

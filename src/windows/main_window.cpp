@@ -55,14 +55,14 @@ QString notes_from_box(const QString& text) {
 
 // The files the start-up found but could not read, and left as they were.
 QString unreadable_files_text(const QStringList& failures) {
-    return QStringLiteral("These files could not be read and were left as they are; Kitvane starts without "
+    return QCoreApplication::translate("kitvane::MainWindow", "These files could not be read and were left as they are; Kitvane starts without "
                           "them:\n") + failures.join(QLatin1Char('\n'));
 }
 
-const QString kSettingsNotKept = QStringLiteral("Your settings will not be kept when Kitvane closes.");
+const char* const kSettingsNotKept = QT_TRANSLATE_NOOP("kitvane::MainWindow", "Your settings will not be kept when Kitvane closes.");
 
-const QString kDeleteWarningTitle = QStringLiteral("Add TO Deleted Addons list?");
-const QString kDeleteWarningText = QStringLiteral(
+const char* const kDeleteWarningTitle = QT_TRANSLATE_NOOP("kitvane::MainWindow", "Add TO Deleted Addons list?");
+const char* const kDeleteWarningText = QT_TRANSLATE_NOOP("kitvane::MainWindow",
     "Do you wish to add this addon to your 'deleted addons' list. If you disliked this addon you may find "
     "this feature useful because if you ever try to enable this addon again, Kitvane will warn you you have "
     "already tried this addon.");
@@ -147,20 +147,20 @@ void MainWindow::apply_options() {
 void MainWindow::set_type_caption(int index, const QString& name) {
     QPushButton* button = type_buttons_[std::size_t(index)];
     button->setText(literal_caption(name));
-    const QString type = QStringLiteral("Add-on type %1").arg(index + 1);
+    const QString type = tr("Add-on type %1").arg(index + 1);
     button->setAccessibleName(name.isEmpty() ? type : type + QStringLiteral(": ") + name);
 }
 
 void MainWindow::set_accessible_names() {
     for (int i = 0; i < kTypeCount; ++i)
         set_type_caption(i, QString());
-    disabled_list_->setAccessibleName(QStringLiteral("Disabled add-ons"));
-    active_list_->setAccessibleName(QStringLiteral("Active add-ons"));
-    notes_box_->setAccessibleName(QStringLiteral("Add-on notes"));
-    rating_bar_->setAccessibleName(QStringLiteral("Rating"));
-    show_extra_button_->setAccessibleName(QStringLiteral("Show extra options"));
-    hide_extra_button_->setAccessibleName(QStringLiteral("Hide extra options"));
-    info_folder_field_->setAccessibleName(QStringLiteral("Add-on info folder"));
+    disabled_list_->setAccessibleName(tr("Disabled add-ons"));
+    active_list_->setAccessibleName(tr("Active add-ons"));
+    notes_box_->setAccessibleName(tr("Add-on notes"));
+    rating_bar_->setAccessibleName(tr("Rating"));
+    show_extra_button_->setAccessibleName(tr("Show extra options"));
+    hide_extra_button_->setAccessibleName(tr("Hide extra options"));
+    info_folder_field_->setAccessibleName(tr("Add-on info folder"));
 }
 
 // The two buttons stand in one place: the focus goes from the one hidden to the one shown, so
@@ -242,7 +242,7 @@ void MainWindow::bind_info_folder() {
             return;
         }
         if (!std::exchange(told, true))
-            dialogs_.error(this, message + QLatin1Char(' ') + kSettingsNotKept);
+            dialogs_.error(this, message + QLatin1Char(' ') + tr(kSettingsNotKept));
     });
     show_info_folder_state();
 }
@@ -273,15 +273,15 @@ void MainWindow::show_info_folder_found(bool exists) {
         folder = folder.left(kLongestNamedInfoFolder) + QStringLiteral("\u2026");
     info_folder_field_->setToolTip(
         folder.isEmpty()
-            ? QStringLiteral("No folder is given: ratings and notes are not being saved.")
-            : QStringLiteral("The folder %1 does not exist: ratings and notes are not being saved.").arg(folder));
+            ? tr("No folder is given: ratings and notes are not being saved.")
+            : tr("The folder %1 does not exist: ratings and notes are not being saved.").arg(folder));
 }
 
 void MainWindow::show_info_folder(const QString& text) {
     const bool too_long = text.size() > kLongestShownInfoFolder;
     info_folder_field_->setReadOnly(too_long);
     info_folder_field_->setToolTip(
-        too_long ? QStringLiteral("The info folder text is %1 characters long: only its start is shown, and it "
+        too_long ? tr("The info folder text is %1 characters long: only its start is shown, and it "
                                   "cannot be changed here.").arg(text.size())
                  : QString());
     const QString shown = too_long ? text.left(kLongestShownInfoFolder) : text;
@@ -344,35 +344,35 @@ void MainWindow::show_status(const PaneStatus& status) {
     const QString name = shown_text(status.name);
     switch (status.kind) {
     case PaneStatus::Kind::NotesNotSaved:
-        status_line_->setText(QStringLiteral(" Notes not saved: ") + status.detail);
+        status_line_->setText(tr(" Notes not saved: ") + status.detail);
         return;
     case PaneStatus::Kind::Loading:
-        status_line_->setText(QStringLiteral(" Reading the notes of %1\u2026").arg(name));
+        status_line_->setText(tr(" Reading the notes of %1\u2026").arg(name));
         return;
     case PaneStatus::Kind::NotesCut:
-        status_line_->setText(QStringLiteral(" The notes of %1 are too long to show whole (%2): they are shown cut and "
+        status_line_->setText(tr(" The notes of %1 are too long to show whole (%2): they are shown cut and "
                                              "cannot be changed here; the file is kept as it is.")
                                   .arg(name, QLocale::system().formattedDataSize(status.detail.toLongLong())));
         return;
     case PaneStatus::Kind::FolderGone:
-        status_line_->setText(QStringLiteral(" The folder %1 is gone: its list shows nothing until it is back.")
+        status_line_->setText(tr(" The folder %1 is gone: its list shows nothing until it is back.")
                                   .arg(shown_text(status.name)));
         return;
     case PaneStatus::Kind::FolderUnreadable:
-        status_line_->setText(QStringLiteral(" The folder %1 cannot be read (%2): its list shows nothing.")
+        status_line_->setText(tr(" The folder %1 cannot be read (%2): its list shows nothing.")
                                   .arg(shown_text(status.name), status.detail));
         return;
     case PaneStatus::Kind::NotFollowing:
-        status_line_->setText(QStringLiteral(" Changes in %1 are not followed (the system's limit of watched folders, "
+        status_line_->setText(tr(" Changes in %1 are not followed (the system's limit of watched folders, "
                                              "or no permission): press the type's button to read the lists again.")
                                   .arg(shown_text(status.name)));
         return;
     case PaneStatus::Kind::AddonDeleted:
         status_line_->setText(
-            QStringLiteral(" %1 was deleted; its notes and rating are still shown and kept.").arg(name));
+            tr(" %1 was deleted; its notes and rating are still shown and kept.").arg(name));
         return;
     case PaneStatus::Kind::AddonGone:
-        status_line_->setText(QStringLiteral(" %1 is no longer in either add-on folder; its notes and rating are still "
+        status_line_->setText(tr(" %1 is no longer in either add-on folder; its notes and rating are still "
                                              "shown and kept.").arg(name));
         return;
     case PaneStatus::Kind::StartUp:
@@ -405,17 +405,17 @@ void MainWindow::install_dropped(Side target, const QList<QUrl>& urls) {
         const QString what = shown_text(problem.what);
         switch (problem.kind) {
         case DropResult::Problem::Kind::NotAFile:
-            problems.push_back(QStringLiteral("%1 is not a file.").arg(what));
+            problems.push_back(tr("%1 is not a file.").arg(what));
             break;
         case DropResult::Problem::Kind::Folder:
-            problems.push_back(QStringLiteral("%1 is a folder: only files can be installed.").arg(what));
+            problems.push_back(tr("%1 is a folder: only files can be installed.").arg(what));
             break;
         case DropResult::Problem::Kind::NotInstalled:
             problems.push_back(problem.status.message());
             break;
         }
     }
-    dialogs_.error(this, QStringLiteral("Not everything dropped was installed.\n\n") + problems.join(QLatin1Char('\n')));
+    dialogs_.error(this, tr("Not everything dropped was installed.\n\n") + problems.join(QLatin1Char('\n')));
 }
 
 void MainWindow::move_dropped(Side target, const QString& folder, const QStringList& names) {
@@ -441,11 +441,11 @@ void MainWindow::move(Side from) {
 
 void MainWindow::delete_addon(Side side) {
     // Yes puts the add-on on the deleted add-ons list once it is deleted.
-    const bool remember = dialogs_.ask_yes_no(this, kDeleteWarningTitle, kDeleteWarningText);
+    const bool remember = dialogs_.ask_yes_no(this, tr(kDeleteWarningTitle), tr(kDeleteWarningText));
     Outcome outcome = workspace_.delete_addon(side, remember, false);
     if (outcome.kind == Outcome::Kind::TrashRefused) {
         // The add-on could not be had back from the trash: deleting it is the user's call.
-        if (!dialogs_.ask_to_destroy(this, app_title(), QStringLiteral("The trash cannot take %1: %2. Delete it for good?")
+        if (!dialogs_.ask_to_destroy(this, app_title(), tr("The trash cannot take %1: %2. Delete it for good?")
                                                   .arg(outcome.name, outcome.reason)))
             return;  // No keeps it
         outcome = workspace_.delete_addon(side, remember, true);
@@ -457,25 +457,25 @@ void MainWindow::launch_game() { report(workspace_.launch(), Side::Active); }
 
 // Puts what an operation on the list of `side` did into the generic error box.
 void MainWindow::report(const Outcome& outcome, Side side) {
-    const auto list_name = [](Side of) { return of == Side::Active ? QStringLiteral("active") : QStringLiteral("disabled"); };
+    const auto list_name = [](Side of) { return of == Side::Active ? tr("active") : tr("disabled"); };
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         return;
     case Outcome::Kind::NothingSelected:
-        dialogs_.error(this, QStringLiteral("No add-on is selected in the list of %1 add-ons.").arg(list_name(side)));
+        dialogs_.error(this, tr("No add-on is selected in the list of %1 add-ons.").arg(list_name(side)));
         return;
     case Outcome::Kind::NoFolder: {
         // The list the operation works on where it lacks the folder, else the other one.
         const Side named = workspace_.list(side).folder().isEmpty() ? side : other_side(side);
-        dialogs_.error(this, QStringLiteral("No folder is set for the list of %1 add-ons. Choose the folders in Setup.")
+        dialogs_.error(this, tr("No folder is set for the list of %1 add-ons. Choose the folders in Setup.")
                                  .arg(list_name(named)));
         return;
     }
     case Outcome::Kind::TrashRefused:
-        dialogs_.error(this, QStringLiteral("The trash cannot take %1: %2.").arg(outcome.name, outcome.reason));
+        dialogs_.error(this, tr("The trash cannot take %1: %2.").arg(outcome.name, outcome.reason));
         return;
     case Outcome::Kind::NoApplicationPath:
-        dialogs_.error(this, QStringLiteral("Cannot start the game: no application path is set (Setup)."));
+        dialogs_.error(this, tr("Cannot start the game: no application path is set (Setup)."));
         return;
     case Outcome::Kind::Failed:
         dialogs_.error(this, outcome.status.message());
@@ -483,10 +483,10 @@ void MainWindow::report(const Outcome& outcome, Side side) {
     case Outcome::Kind::Started:
         return;  // the job bar follows it
     case Outcome::Kind::Busy:
-        status_line_->setText(QStringLiteral(" %1 is still being copied: try again when it is done.").arg(shown_text(outcome.name)));
+        status_line_->setText(tr(" %1 is still being copied: try again when it is done.").arg(shown_text(outcome.name)));
         return;
     case Outcome::Kind::Cancelled:
-        status_line_->setText(QStringLiteral(" The copy of %1 was cancelled: it is where it was, whole.").arg(shown_text(outcome.name)));
+        status_line_->setText(tr(" The copy of %1 was cancelled: it is where it was, whole.").arg(shown_text(outcome.name)));
         return;
     }
 }

@@ -68,7 +68,7 @@ bool MainWindow::may_close_during_job() {
     const JobRunner::Progress running = jobs.progress();
     const bool wait = dialogs_.ask_yes_no(
         this, app_title(),
-        QStringLiteral("%1 is still being copied. Wait until the copy is done before closing?\n\nYes waits and then closes; "
+        tr("%1 is still being copied. Wait until the copy is done before closing?\n\nYes waits and then closes; "
                        "No cancels the copy (the add-on stays where it was) and closes.")
             .arg(shown_text(running.name)));
     if (!wait)

@@ -66,20 +66,20 @@ void MainWindow::lay_out_controls() {
         {type_buttons_[2],        "SHOWOPT3",            5400, 120,  2415,  375, QString()},
         {type_buttons_[3],        "SHOWOPT4",            8040, 120,  2415,  375, QString()},
         {disabled_list_,          "UA",                  120,  720,  3255,  4575},
-        {info_frame_,             "Frame1",              3840, 720,  3255,  3255, QStringLiteral("Addon Info")},
+        {info_frame_,             "Frame1",              3840, 720,  3255,  3255, tr("Addon Info")},
         {notes_box_,              "AINF",                120,  480,  3015,  2535, kInitialNotes},  // in Frame1
-        {rating_frame_,           "RAT",                 3840, 4080, 3255,  855,  QStringLiteral("Rating")},
+        {rating_frame_,           "RAT",                 3840, 4080, 3255,  855,  tr("Rating")},
         {rating_bar_,             "HScroll1",            50,   360,  3015,  255},                  // in RAT
-        {erase_info_button_,      "Command1",            3840, 5040, 3255,  375,  QStringLiteral("Erase Info")},
+        {erase_info_button_,      "Command1",            3840, 5040, 3255,  375,  tr("Erase Info")},
         {active_list_,            "A",                   7440, 720,  3255,  4575},
-        {activate_button_,        "ActivateAddon",       120,  5760, 3255,  375,  QStringLiteral("Activate Addon")},
-        {delete_active_button_,   "DELACTIATEDADDON",    120,  6240, 3255,  375,  QStringLiteral("Delete Activated Addon")},
-        {unactivate_button_,      "Unactivateaddon",     7440, 5760, 3255,  375,  QStringLiteral("Unactivate Addon")},
-        {delete_disabled_button_, "DELUNACTIVATEDADDON", 7440, 6240, 3255,  375,  QStringLiteral("Delete Unactivated Addon")},
+        {activate_button_,        "ActivateAddon",       120,  5760, 3255,  375,  tr("Activate Addon")},
+        {delete_active_button_,   "DELACTIATEDADDON",    120,  6240, 3255,  375,  tr("Delete Activated Addon")},
+        {unactivate_button_,      "Unactivateaddon",     7440, 5760, 3255,  375,  tr("Unactivate Addon")},
+        {delete_disabled_button_, "DELUNACTIVATEDADDON", 7440, 6240, 3255,  375,  tr("Delete Unactivated Addon")},
         {status_line_,            "INFOBAR",             -120, 7320, 11055, 255,  QString()},
-        {show_extra_button_,      "Command2",            4080, 7680, 2175,  195,  QStringLiteral("< Show Extra Options >")},
-        {hide_extra_button_,      "Command3",            4080, 7680, 2175,  195,  QStringLiteral("<Hide Extra Options >")},
-        {info_folder_label_,      "Label1",              120,  8040, 3015,  375,  QStringLiteral("Addon Info Path:")},
+        {show_extra_button_,      "Command2",            4080, 7680, 2175,  195,  tr("< Show Extra Options >")},
+        {hide_extra_button_,      "Command3",            4080, 7680, 2175,  195,  tr("<Hide Extra Options >")},
+        {info_folder_label_,      "Label1",              120,  8040, 3015,  375,  tr("Addon Info Path:")},
         {info_folder_field_,      "aip",                 3240, 8040, 7455,  375,  QStringLiteral("C:\\")},
     });
     // clang-format on
@@ -124,26 +124,26 @@ void MainWindow::lay_out_controls() {
 
 void MainWindow::create_menus() {
     QMenuBar* bar = menuBar();
-    file_menu_ = bar->addMenu(QStringLiteral("File"));
+    file_menu_ = bar->addMenu(tr("File"));
     file_menu_->setObjectName(QStringLiteral("File"));
-    launch_action_ = file_menu_->addAction(QStringLiteral("Launch "));
+    launch_action_ = file_menu_->addAction(tr("Launch "));
     launch_action_->setObjectName(QStringLiteral("LG"));
-    install_action_ = file_menu_->addAction(QStringLiteral("Install Addon"));
+    install_action_ = file_menu_->addAction(tr("Install Addon"));
     install_action_->setObjectName(QStringLiteral("INSTALLADDON"));
     // Undo and Redo of the moves, deletes and installs of this session.
-    edit_menu_ = bar->addMenu(QStringLiteral("Edit"));
+    edit_menu_ = bar->addMenu(tr("Edit"));
     edit_menu_->setObjectName(QStringLiteral("EDIT"));
     edit_menu_->addAction(history_->undo_action());
     edit_menu_->addAction(history_->redo_action());
-    setup_action_ = bar->addAction(QStringLiteral("Setup"));
+    setup_action_ = bar->addAction(tr("Setup"));
     setup_action_->setObjectName(QStringLiteral("Options"));
-    help_menu_ = bar->addMenu(QStringLiteral("Help"));
+    help_menu_ = bar->addMenu(tr("Help"));
     help_menu_->setObjectName(QStringLiteral("d"));
-    about_action_ = help_menu_->addAction(QStringLiteral("About"));
+    about_action_ = help_menu_->addAction(tr("About"));
     about_action_->setObjectName(QStringLiteral("About"));
-    whats_new_action_ = help_menu_->addAction(QStringLiteral("Whats New?"));
+    whats_new_action_ = help_menu_->addAction(tr("Whats New?"));
     whats_new_action_->setObjectName(QStringLiteral("WN"));
-    remove_all_action_ = bar->addAction(QStringLiteral("Remove All Files"));
+    remove_all_action_ = bar->addAction(tr("Remove All Files"));
     remove_all_action_->setObjectName(QStringLiteral("RAF"));
     // F10 or a lone Alt leads into the bar.
     MenuBarKeys::give_to(bar);

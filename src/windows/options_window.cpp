@@ -15,7 +15,7 @@ namespace kitvane {
 
 namespace {
 
-const QString kReadError = QStringLiteral("There was an error reading the file");
+const char* const kReadError = QT_TRANSLATE_NOOP("kitvane::OptionsWindow", "There was an error reading the file");
 const QString kProfileFilter = QStringLiteral("*.KVF");
 
 const QColor kWindowColour(0x40, 0x40, 0x40);
@@ -57,7 +57,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dial
       dialogs_(dialogs) {
     tell_screen_readers_it_is_a_window();
     setObjectName(QStringLiteral("OPTIONSD"));
-    setWindowTitle(QStringLiteral("Kitvane Options"));
+    setWindowTitle(tr("Kitvane Options"));
     setWindowIcon(blank_icon());
     set_colours(this, kWindowColour, Qt::white);
     set_client_size(this, 9420, 5940);
@@ -92,11 +92,11 @@ void OptionsWindow::build_controls() {
 
     // Controls inside a frame are placed within it.
     lay_out({
-        {application_label,                  "Label1",       240,  240,  2895, 375, QStringLiteral("Application Path : ")},
+        {application_label,                  "Label1",       240,  240,  2895, 375, tr("Application Path : ")},
         {box(F::ApplicationPath), "APPPATH",      2400, 240,  6855, 285},
-        {disabled_label,                  "Label2",       240,  600,  2895, 375, QStringLiteral("Disabled Addons Path : ")},
+        {disabled_label,                  "Label2",       240,  600,  2895, 375, tr("Disabled Addons Path : ")},
         {box(F::DisabledPath),    "DISADDONPATH", 2400, 600,  6855, 285},
-        {game_name_label,                  "LABEL3",       240,  960,  1695, 375, QStringLiteral("Name Of Game")},
+        {game_name_label,                  "LABEL3",       240,  960,  1695, 375, tr("Name Of Game")},
         {box(F::GameName),        "gAMENAME",     2400, 960,  6855, 285},
         {frame(1),                "Frame1",       240,  1560, 9015, 855},
         {box(F::Type1Name),       "AT1",          120,  360,  2295, 285},
@@ -110,9 +110,9 @@ void OptionsWindow::build_controls() {
         {frame(4),                "Frame4",       240,  4440, 9015, 855},
         {box(F::Type4Name),       "AT4",          120,  360,  2295, 285},
         {box(F::Type4Folder),     "AT4P",         2520, 360,  6375, 285},
-        {apply_button_,           "Command1",     240,  5520, 2055, 255, QStringLiteral("Apply")},
-        {save_button_,            "Command2",     3960, 5520, 2535, 255, QStringLiteral("Save Settings")},
-        {load_button_,            "Command3",     6720, 5520, 2535, 255, QStringLiteral("Load Settings")},
+        {apply_button_,           "Command1",     240,  5520, 2055, 255, tr("Apply")},
+        {save_button_,            "Command2",     3960, 5520, 2535, 255, tr("Save Settings")},
+        {load_button_,            "Command3",     6720, 5520, 2535, 255, tr("Load Settings")},
     });
 
     // The labels are wider than the gaps before their boxes; they lie beneath the boxes, so that
@@ -122,12 +122,12 @@ void OptionsWindow::build_controls() {
 
     // What a screen reader calls each box: the label's words, and for the type boxes which type
     // and which of its two boxes.
-    box(F::ApplicationPath)->setAccessibleName(QStringLiteral("Application Path"));
-    box(F::DisabledPath)->setAccessibleName(QStringLiteral("Disabled Addons Path"));
-    box(F::GameName)->setAccessibleName(QStringLiteral("Name Of Game"));
+    box(F::ApplicationPath)->setAccessibleName(tr("Application Path"));
+    box(F::DisabledPath)->setAccessibleName(tr("Disabled Addons Path"));
+    box(F::GameName)->setAccessibleName(tr("Name Of Game"));
     for (int n = 1; n <= kTypeCount; ++n) {
-        box(Settings::name_field(n))->setAccessibleName(QStringLiteral("Add-on type %1 name").arg(n));
-        box(Settings::folder_field(n))->setAccessibleName(QStringLiteral("Add-on type %1 folder").arg(n));
+        box(Settings::name_field(n))->setAccessibleName(tr("Add-on type %1 name").arg(n));
+        box(Settings::folder_field(n))->setAccessibleName(tr("Add-on type %1 folder").arg(n));
     }
 
     // In frames 2 to 4 the folder box comes before the name box, and the game name after Apply.
@@ -162,7 +162,7 @@ void OptionsWindow::show_field(SettingsField field, const QString& value) {
     QLineEdit* shown_in = box(field);
     const bool too_long = too_long_for_a_box(value);
     shown_in->setReadOnly(too_long);
-    shown_in->setToolTip(too_long ? QStringLiteral("This value is %1 characters long: only its start is shown, and "
+    shown_in->setToolTip(too_long ? tr("This value is %1 characters long: only its start is shown, and "
                                                    "it cannot be changed here.").arg(value.size())
                                   : QString());
     const QString shown = shown_in_box(value);
@@ -220,6 +220,6 @@ bool OptionsWindow::load_profile(const QString& path) {
     return true;
 }
 
-void OptionsWindow::report_failure() { dialogs_.inform(this, kReadError); }
+void OptionsWindow::report_failure() { dialogs_.inform(this, tr(kReadError)); }
 
 }  // namespace kitvane

@@ -4,6 +4,7 @@
 #include "windows/widgets/layout.h"
 #include "windows/widgets/text_fit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
@@ -46,9 +47,9 @@ QLabel* label(QWidget* parent) {
 // The separator this system ends a folder with, and an example under the user's home folder.
 QString note_on_separator() {
     const QString games = QDir::homePath() + QStringLiteral("/games");
-    return QStringLiteral("Please note ALLWAYS make sure you add / after the folder path.") + QString(17, QLatin1Char(' ')) +
-           QStringLiteral("E.g ") + games + QStringLiteral("/ = correct") + QString(34, QLatin1Char(' ')) + games +
-           QStringLiteral(" = wrong.");
+    return QCoreApplication::translate("kitvane::WelcomeWindow", "Please note ALLWAYS make sure you add / after the folder path.") + QString(17, QLatin1Char(' ')) +
+           QCoreApplication::translate("kitvane::WelcomeWindow", "E.g ") + games + QCoreApplication::translate("kitvane::WelcomeWindow", "/ = correct") + QString(34, QLatin1Char(' ')) + games +
+           QCoreApplication::translate("kitvane::WelcomeWindow", " = wrong.");
 }
 
 // A path that a wrapping label may break after any separator: a folder name is one word, often
@@ -62,7 +63,7 @@ QString breakable_path(const QString& path) {
 // Label7: the info folder field is behind the "< Show Extra Options >" button, and its default
 // is the info folder this start offers.
 QString info_folder_warning_text(const QString& default_info_folder) {
-    return QStringLiteral("IT IS VERY IMPORTANT!!! That you click the < Show Extra Options > button on the main window, "
+    return QCoreApplication::translate("kitvane::WelcomeWindow", "IT IS VERY IMPORTANT!!! That you click the < Show Extra Options > button on the main window, "
                           "and type in a directory where Kitvane can store addon info files. Default is %1")
         .arg(breakable_path(default_info_folder));
 }
@@ -70,12 +71,12 @@ QString info_folder_warning_text(const QString& default_info_folder) {
 // Where the program keeps its own files on this start, or that it cannot keep them.
 QString files_place_text(const ProgramFiles& files) {
     if (!files.place_problem().ok())
-        return QStringLiteral("%1 Your settings will not be kept when Kitvane closes.").arg(files.place_problem().message());
-    return QStringLiteral("Kitvane keeps its own files (%1, %2) in %3")
+        return QCoreApplication::translate("kitvane::WelcomeWindow", "%1 Your settings will not be kept when Kitvane closes.").arg(files.place_problem().message());
+    return QCoreApplication::translate("kitvane::WelcomeWindow", "Kitvane keeps its own files (%1, %2) in %3")
         .arg(kInfoFolderFileName, kLastProfileFileName, breakable_path(files.folder().path()));
 }
 
-const QString kFillInText = QStringLiteral(
+const char* const kFillInText = QT_TRANSLATE_NOOP("kitvane::WelcomeWindow",
     "Fill in the game's program file, its name and the disabled addons folder as in the picture. There are "
     "four addon types because a game keeps different kinds of addon in different folders: give each a name "
     "and its folder. Then save your settings with the Save Settings button.");
@@ -84,7 +85,7 @@ const QString kFillInText = QStringLiteral(
 
 WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("FTIME"));
-    setWindowTitle(QStringLiteral("Welcome To Kitvane"));
+    setWindowTitle(tr("Welcome To Kitvane"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     set_client_size(this, 11625, 8655);
@@ -107,18 +108,18 @@ WelcomeWindow::WelcomeWindow(Workspace& workspace, QWidget* parent) : QDialog(pa
 
     // clang-format off
     lay_out({
-        {greeting,            "Label1",   120,   120,  9615,  615,  QStringLiteral("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
-        {instructions_intro,  "Label2",   120,   360,  9375,  495,  QStringLiteral("Here are some instructions to get you started.")},
-        {setup_hint,          "Label3",   120,   600,  9375,  375,  QStringLiteral("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
+        {greeting,            "Label1",   120,   120,  9615,  615,  tr("Kitvane has detected this is the fist time you have used Kitvane. Thank you for downloading Kitvane.")},
+        {instructions_intro,  "Label2",   120,   360,  9375,  495,  tr("Here are some instructions to get you started.")},
+        {setup_hint,          "Label3",   120,   600,  9375,  375,  tr("First start by clicking on the Setup Menu in the main window, this options window should appear.")},
         {picture,             "Image1",   -2040, 600,  10860, 8010},
-        {options_hint,        "Label6",   9000,  960,  2535,  1935, QStringLiteral("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
-        {fill_in_hint,        "Label4",   9000,  2640, 2415,  3375, kFillInText},
+        {options_hint,        "Label6",   9000,  960,  2535,  1935, tr("These are the only options you need to get Kitvane working. I reccomend you also look at the install addons option under the menu, as this allows you quickly to instal downloaded addons from places such as the desktop to your game.")},
+        {fill_in_hint,        "Label4",   9000,  2640, 2415,  3375, tr(kFillInText)},
         {circle,              "Shape1",   6480,  4320, 375,   375},
         {note_frame,          "Frame1",   5640,  4920, 3135,  1575},
         {separator_note,      "Label5",   120,   0,    2895,  1575, note_on_separator()},  // in note_frame
         {info_folder_warning, "Label7",   9000,  5400, 2535,  1455, info_folder_warning_text(workspace.program_files().default_info_folder())},
         {files_place,         "FilesPlace", 120, 8010, 8955,  600,  files_place_text(workspace.program_files())},  // over the picture's foot
-        {close_button_,       "Command1", 9240,  8160, 1695,  375,  QStringLiteral("Close")},
+        {close_button_,       "Command1", 9240,  8160, 1695,  375,  tr("Close")},
     });
     // clang-format on
     picture->lower();

@@ -11,7 +11,7 @@ namespace kitvane {
 
 namespace {
 
-const QString kWhatsNew = QStringLiteral(
+const char* const kWhatsNew = QT_TRANSLATE_NOOP("kitvane::WhatsNewWindow",
     "Kitvane now works under desktop skinning tools. The addon info has been tested and the folder "
     "where the addon info files are kept can now be set by you. Kitvane remembers your last settings "
     "between runs, so you do not need to load them again every time. Lots of errors have been fixed. "
@@ -37,16 +37,16 @@ WhatsNewWindow::WhatsNewWindow(QWidget* parent)
       features_title_(bordered(wrapping_label(this))),
       whats_new_text_(bordered(wrapping_label(this))),
       close_button_(new QPushButton(this)) {
-    setWindowTitle(QStringLiteral("Whats New?"));
+    setWindowTitle(tr("Whats New?"));
     set_client_size(this, 9720, 2970);
     use_dialog_font(this);
 
     // clang-format off
     lay_out({
-        {thanks_label_,   "Label1",   120,  240,  9255, 375,  QStringLiteral("Thank you for downloading Version 1.5 of Kitvane.")},
-        {features_title_, "Label2",   120,  720,  2775, 375,  QStringLiteral("New Features For V 5.1")},
-        {whats_new_text_, "WHATSNEW", 120,  1200, 9495, 1095, kWhatsNew},
-        {close_button_,   "Command1", 120,  2520, 2415, 255,  QStringLiteral("Close")},
+        {thanks_label_,   "Label1",   120,  240,  9255, 375,  tr("Thank you for downloading Version 1.5 of Kitvane.")},
+        {features_title_, "Label2",   120,  720,  2775, 375,  tr("New Features For V 5.1")},
+        {whats_new_text_, "WHATSNEW", 120,  1200, 9495, 1095, tr(kWhatsNew)},
+        {close_button_,   "Command1", 120,  2520, 2415, 255,  tr("Close")},
     });
     // clang-format on
     connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
