@@ -14,25 +14,6 @@ mkdir "$work/home"
 export HOME=$work/home
 unset XDG_CONFIG_HOME XDG_DATA_HOME
 
-wait_for_focus() {
-  for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-press() {
-  sleep 0.3
-  xdotool key --delay 120 "$@"
-}
-wait_gone() {  # the pattern of a window's caption
-  for _ in $(seq 100); do
-    [ "$(count_windows "$1")" -eq 0 ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # A portable program folder on a normal start: type 1 "Maps" in game/maps, nothing else set.
 mkdir -p "$work/p/info" "$work/game/maps" "$work/game/off" "$work/profiles" "$work/downloads"
 cp "$binary" "$work/p/kitvane"

@@ -12,12 +12,7 @@ set -euo pipefail
 . "$(dirname "$0")/run_helpers.sh"
 start_run "$@"
 
-cp "$binary" "$work/kitvane"
-mkdir -p "$work/off" "$work/maps" "$work/info" "$work/home/.local/share"
-printf '"/bin/true"\r\n"%s"\r\n"Game"\r\n"Maps","%s"\r\n"",""\r\n"",""\r\n"",""\r\n' \
-  "$work/off" "$work/maps" >"$work/last.KVF"
-printf '#2026-01-01#,"%s"\r\n' "$work/last.KVF" >"$work/KitvaneUSRD.Dat"
-printf '"%s/"\r\n' "$work/info" >"$work/KVSET.KVD"
+make_normal_start
 echo x >"$work/maps/x.pak"
 echo alpha >"$work/off/alpha.pak"
 latin=$(printf 'caf\351.pak')          # Windows-1252, not UTF-8

@@ -60,3 +60,36 @@ click() {
   sleep 0.3
   xdotool mousemove --window "$main" "$1" "$2" click 1
 }
+
+# Waits up to 10 s for the window with this id to have the keyboard focus.
+wait_for_focus() {
+  for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Presses keys, one after another, after a moment for the window to settle.
+press() {
+  sleep 0.3
+  xdotool key --delay 120 "$@"
+}
+# Waits up to 10 s until no visible window's caption matches the pattern.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ "$(count_windows "$1")" -eq 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A portable program folder in $work on a normal start: the last profile names the disabled
+# folder $work/off and type 1 "Maps" in $work/maps, and the info folder is $work/info/.
+make_normal_start() {
+  cp "$binary" "$work/kitvane"
+  mkdir -p "$work/off" "$work/maps" "$work/info" "$work/home/.local/share"
+  printf '"/bin/true"\r\n"%s"\r\n"Game"\r\n"Maps","%s"\r\n"",""\r\n"",""\r\n"",""\r\n' \
+    "$work/off" "$work/maps" >"$work/last.KVF"
+  printf '#2026-01-01#,"%s"\r\n' "$work/last.KVF" >"$work/KitvaneUSRD.Dat"
+  printf '"%s/"\r\n' "$work/info" >"$work/KVSET.KVD"
+}
