@@ -135,6 +135,12 @@ private:
         return true;
     }
 
+    // Picks big.pak and presses Activate Addon: its copy starts.
+    void activate_big() const {
+        world_->click_addon("UA", "big.pak");
+        QTest::mouseClick(world_->control<QPushButton>("ActivateAddon"), Qt::LeftButton);
+    }
+
 private Q_SLOTS:
     void cleanup() {
         if (world_)
@@ -146,8 +152,7 @@ private Q_SLOTS:
         if (!slow_world({"zeta.pak"}))
             QSKIP("needs a tmpfs as the second file system");
         JobWindowWorld& w = *world_;
-        w.click_addon("UA", "big.pak");
-        QTest::mouseClick(w.control<QPushButton>("ActivateAddon"), Qt::LeftButton);
+        activate_big();
         QVERIFY(w.workspace.jobs().busy());
         // The add-on being copied keeps its buttons waiting.
         QVERIFY(!w.control<QPushButton>("ActivateAddon")->isEnabled());
@@ -183,8 +188,7 @@ private Q_SLOTS:
             QSKIP("needs a tmpfs as the second file system");
         JobWindowWorld& w = *world_;
         const QByteArray bytes = TempFolder::read_file(w.disabled + "/big.pak");
-        w.click_addon("UA", "big.pak");
-        QTest::mouseClick(w.control<QPushButton>("ActivateAddon"), Qt::LeftButton);
+        activate_big();
         auto* cancel = w.control<QPushButton>("JOBCANCEL");
         QTRY_VERIFY_WITH_TIMEOUT(cancel->isVisible(), 5000);
         if (escape)
@@ -210,8 +214,7 @@ private Q_SLOTS:
             QSKIP("needs a tmpfs as the second file system");
         JobWindowWorld& w = *world_;
         const QByteArray bytes = TempFolder::read_file(w.disabled + "/big.pak");
-        w.click_addon("UA", "big.pak");
-        QTest::mouseClick(w.control<QPushButton>("ActivateAddon"), Qt::LeftButton);
+        activate_big();
         w.dialogs.expect_yes_no(wait);
 
         QVERIFY(!w.window->close());  // not yet
