@@ -159,7 +159,8 @@ int AddonList::row_of(const QString& name) const {
         return -1;
     // Searched through const iterators: a view may share the names, which must not be copied
     // for a search.
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name,
+                                        [this](const QString& a, const QString& b) { return row_less(a, b); });
     // The names are sorted by this order, which tells every two names apart.
     return found != names_.cend() && *found == name ? int(found - names_.cbegin()) : -1;
 }
@@ -184,6 +185,7 @@ Status AddonList::set_folder(const QString& path) {
     QByteArray listed = read_file_names(folder, &error);
     beginResetModel();
     folder_ = folder;
+    keys_.clear();
     listed_ = std::move(listed);
     all_ = listed_names();
     searched_.clear();
@@ -194,9 +196,12 @@ Status AddonList::set_folder(const QString& path) {
 }
 
 void AddonList::refresh() {
+    keys_.clear();
     int error = 0;
     QByteArray listed = read_file_names(folder_, &error);
     take_listing(std::move(listed), error);
+    if (sort_ != SortOrder::Name)
+        resort();  // the dates and sizes read again
 }
 
 void AddonList::take_listing(QByteArray listed, int error) {
@@ -249,8 +254,11 @@ void AddonList::set_all(QStringList all) {
 }
 
 QStringList AddonList::shown_of_all() const {
-    if (filter_.isEmpty())
-        return all_;
+    if (filter_.isEmpty()) {
+        QStringList shown = all_;
+        sort_rows(shown);
+        return shown;
+    }
     if (searched_.size() != all_.size()) {
         searched_.clear();
         searched_.reserve(all_.size());
@@ -262,7 +270,84 @@ QStringList AddonList::shown_of_all() const {
         if (shows(all_.at(i), searched_.at(i)))
             shown.push_back(all_.at(i));
     }
+    sort_rows(shown);
     return shown;
+}
+
+qint64 AddonList::key_of(const QString& name) const {
+    switch (sort_) {
+    case SortOrder::Name:
+        return 0;
+    case SortOrder::Rating: {
+        const int rating = info_of_ ? info_of_(name).rating : 0;
+        return -qint64(rating);  // best first; unknown last
+    }
+    case SortOrder::Modified:
+    case SortOrder::Size: {
+        auto found = keys_.constFind(name);
+        if (found == keys_.constEnd()) {
+            const FileState file = state_of(FilePath(folder_).joined(name).text());
+            found = keys_.insert(name, -(sort_ == SortOrder::Size ? file.size : file.modified_ns));  // largest, newest first
+        }
+        return *found;
+    }
+    }
+    return 0;
+}
+
+bool AddonList::row_less(const QString& a, const QString& b) const {
+    if (sort_ != SortOrder::Name) {
+        const qint64 ka = key_of(a);
+        const qint64 kb = key_of(b);
+        if (ka != kb)
+            return ka < kb;
+    }
+    return addon_name_less(a, b);
+}
+
+void AddonList::sort_rows(QStringList& names) const {
+    if (sort_ == SortOrder::Name)
+        return;  // the names come sorted by name
+    // Each key once, then a sort of (key, place) pairs: names of one key keep their order by name.
+    std::vector<std::pair<qint64, qsizetype>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keyed.emplace_back(key_of(names.at(i)), i);
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& [key, at] : keyed)
+        sorted.push_back(names.at(at));
+    names = std::move(sorted);
+}
+
+void AddonList::set_sort(SortOrder order) {
+    if (order == sort_)
+        return;
+    sort_ = order;
+    keys_.clear();
+    resort();
+}
+
+void AddonList::resort() {
+    QStringList sorted = shown_of_all();
+    if (sorted == names_)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QHash<QString, int> rows;
+    rows.reserve(sorted.size());
+    for (int row = 0; row < sorted.size(); ++row)
+        rows.insert(sorted.at(row), row);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const auto found = rows.constFind(names_.value(index.row()));
+        after.push_back(found == rows.constEnd() ? QModelIndex() : createIndex(*found, 0));
+    }
+    names_ = std::move(sorted);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool AddonList::shows(const QString& name, const QString& searched_name) const {
@@ -278,6 +363,8 @@ void AddonList::set_filter(const QString& text) {
 }
 
 void AddonList::info_changed() {
+    if (sort_ == SortOrder::Rating)
+        resort();
     if (!names_.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(names_.size()) - 1), {RatingRole, NotesLineRole});
 }
@@ -308,9 +395,9 @@ void AddonList::replace_names(QStringList names) {
             ++n;
             continue;
         }
-        if (n == names.size() || (o < names_.size() && addon_name_less(names_.at(o), names.at(n)))) {
+        if (n == names.size() || (o < names_.size() && row_less(names_.at(o), names.at(n)))) {
             add(leaving, int(o++));
-        } else if (o == names_.size() || addon_name_less(names.at(n), names_.at(o))) {
+        } else if (o == names_.size() || row_less(names.at(n), names_.at(o))) {
             add(joining, int(n++));
         } else {
             ++o;
@@ -371,7 +458,8 @@ void AddonList::put(const QString& name) {
     all_.insert(at, name);
     if (!shows(name, searched))
         return;
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name,
+                                        [this](const QString& a, const QString& b) { return row_less(a, b); });
     if (found != names_.cend() && *found == name)
         return;
     const int row = int(found - names_.cbegin());

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/status.h"
+#include "settings/view_settings.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QString>
@@ -66,8 +68,16 @@ public:
     };
     using InfoOf = std::function<Info(const QString& name)>;
     void set_info_of(InfoOf info_of) { info_of_ = std::move(info_of); }
-    // The info of the add-ons changed: the rows show it anew.
+    // The info of the add-ons changed: the rows show it anew (and take their places again where
+    // they are ordered by rating).
     void info_changed();
+
+    // The order of the rows: by name (the default), date modified, size or rating. Another order
+    // moves the rows (a layout change: the selection stays on its names).
+    void set_sort(SortOrder order);
+    SortOrder sort() const { return sort_; }
+    // Whether a is shown before b in the order of the rows.
+    bool row_less(const QString& a, const QString& b) const;
     // Shows anew what the filter finds (the notes it looks in changed).
     void refilter();
     // The name at row, or the empty text.
@@ -148,6 +158,14 @@ private:
     QString filter_;      // in its search form
     NotesHold notes_hold_;
     InfoOf info_of_;
+    SortOrder sort_ = SortOrder::Name;
+    // The sort key of each name by date or size, read from the disk once it is needed.
+    mutable QHash<QString, qint64> keys_;
+    qint64 key_of(const QString& name) const;
+    // Orders names as the rows are ordered.
+    void sort_rows(QStringList& names) const;
+    // The rows take their places in the order again.
+    void resort();
     QStringList names_;   // the rows
 };
 

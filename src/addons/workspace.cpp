@@ -39,6 +39,8 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
         connect(&notes_, &NotesIndex::rebuilt, list, &AddonList::refilter);
         connect(&notes_, &NotesIndex::rebuilt, list, &AddonList::info_changed);
         connect(&notes_, &NotesIndex::entry_changed, list, [list](const QString& name) {
+            if (list->sort() == SortOrder::Rating)
+                return list->info_changed();  // the rows take their places again
             if (const int row = list->row_of(name); row >= 0)
                 Q_EMIT list->dataChanged(list->index(row), list->index(row), {AddonList::RatingRole, AddonList::NotesLineRole});
         });
@@ -59,6 +61,11 @@ void Workspace::set_filter(const QString& text) {
             (void)select_names(chosen, kept);
         }
     }
+}
+
+void Workspace::set_sort(SortOrder order) {
+    for (AddonList* list : {&disabled_, &active_})
+        list->set_sort(order);
 }
 
 void Workspace::read_again() {

@@ -92,6 +92,9 @@ public:
     // Narrows both lists to the names holding `text`, or whose notes do (AddonList::set_filter);
     // the names selected and still shown stay selected. The empty text shows every name.
     void set_filter(const QString& text);
+    // The order of both lists' rows.
+    void set_sort(SortOrder order);
+    SortOrder sort() const { return active_.sort(); }
     // Reads both folders again, and the info folder into the notes index.
     void read_again();
     const DeletedAddons& deleted_addons() const { return deleted_; }

@@ -4,6 +4,7 @@
 #include "platform/program_starter.h"
 #include "platform/registry.h"
 #include "settings/settings.h"
+#include "settings/view_settings.h"
 #include "settings/start_up.h"
 #include "windows/dialogs.h"
 
@@ -135,6 +136,8 @@ private:
     // The slow work: its progress bar, the Edit menu's history, and the controls that wait
     // while a job works on their add-on.
     void create_find_controls();
+    void create_view_menu(QMenu* view);
+    void set_sort(SortOrder order);
     void show_find_counts();
     void create_job_controls();
     void connect_jobs();
@@ -179,6 +182,7 @@ private:
 
     QMenu* file_menu_ = nullptr;
     QMenu* edit_menu_ = nullptr;
+    QMenu* view_menu_ = nullptr;
     QAction* launch_action_ = nullptr;
     QAction* install_action_ = nullptr;
     QAction* setup_action_ = nullptr;

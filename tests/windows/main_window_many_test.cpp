@@ -3,6 +3,7 @@
 #include "main_window_world.h"
 #include "windows/edit_history.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUndoStack>
@@ -95,6 +96,26 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QString());
         QCOMPARE(list("UA")->model()->rowCount(), 4);
         QCOMPARE(status->geometry(), status_place);
+    }
+
+    // View > Sort by Size: the lists take the order at once, and a window made anew on the same
+    // program folder (the next start) shows it again; nothing but the view file is written.
+    void a_sort_order_is_kept_for_the_next_start() {
+        world_->program.write("active/big.pak", QByteArray(5000, 'x'));
+        world_->workspace.list(Side::Active).refresh();
+        const QByteArray kvset = test::TempFolder::read_file(world_->program.file("KVSET.KVD"));
+        auto* by_size = world_->window->findChild<QAction*>("SORTSIZE");
+        QVERIFY(by_size);
+        QVERIFY(world_->window->findChild<QAction*>("SORTNAME")->isChecked());
+        by_size->trigger();
+        QCOMPARE(world_->workspace.list(Side::Active).names(), (QStringList{"big.pak", "m1.pak"}));
+        QVERIFY(QFile::exists(world_->program.file("KitvaneVIEW.ini")));
+        QCOMPARE(test::TempFolder::read_file(world_->program.file("KVSET.KVD")), kvset);
+
+        world_->workspace.set_sort(SortOrder::Name);
+        MainWindow again(world_->settings, world_->workspace, world_->dialogs, world_->starter, world_->registry);
+        QCOMPARE(world_->workspace.sort(), SortOrder::Size);
+        QVERIFY(again.findChild<QAction*>("SORTSIZE")->isChecked());
     }
 };
 
