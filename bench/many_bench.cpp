@@ -3,7 +3,8 @@
 //   too) against one bare listing and sorting of that folder;
 // - reading the notes index of an info folder of 100,000 files against reading the same bytes
 //   of each file bare;
-// - activating 10,000 selected add-ons, and taking that back, against 10,000 bare renames.
+// - activating 10,000 selected add-ons, and taking that back, against 10,000 bare renames;
+// - ordering 100,000 names by rating against sorting them by name.
 #include "addons/notes_index.h"
 #include "addons/workspace.h"
 #include "platform/clock.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -122,6 +124,41 @@ void BM_NotesIndexAgainstBareReads(benchmark::State& state) {
     kitvane::bench::report_ratio(state, {"bare_ms", bare}, {"index_ms", indexed}, 1e3);
 }
 BENCHMARK(BM_NotesIndexAgainstBareReads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortByRatingAgainstByName(benchmark::State& state) {
+    constexpr int kNames = 100000;
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kitvane-bench-sort-XXXXXX"));
+    const QString folder = dir.filePath(QStringLiteral("addons"));
+    make_empty_files(folder, kNames);
+    QHash<QString, int> ratings;
+    for (int i = 0; i < kNames; ++i)
+        ratings.insert(addon_name(i), 1 + (i * 7919) % 100);
+    kitvane::AddonList list;
+    list.set_info_of([&ratings](const QString& name) { return kitvane::AddonList::Info{ratings.value(name), QString()}; });
+    (void)list.set_folder(folder);
+    // The names as a listing gives them, before they are sorted by name.
+    QStringList unsorted = list.all_names();
+    std::reverse(unsorted.begin(), unsorted.end());
+    double by_name = 0;
+    double by_rating = 0;
+    for (auto _ : state) {
+        QStringList names = unsorted;
+        const auto t0 = Clock::now();
+        kitvane::sort_addon_names(names);
+        const auto t1 = Clock::now();
+        list.set_sort(kitvane::SortOrder::Rating);
+        const auto t2 = Clock::now();
+        state.PauseTiming();
+        list.set_sort(kitvane::SortOrder::Name);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(names.size());
+        by_name += seconds(t1 - t0);
+        by_rating += seconds(t2 - t1);
+        state.SetIterationTime(seconds(t2 - t1));
+    }
+    kitvane::bench::report_ratio(state, {"by_name_ms", by_name}, {"by_rating_ms", by_rating}, 1e3);
+}
+BENCHMARK(BM_SortByRatingAgainstByName)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A workspace on a program folder of its own, type 1 on "maps" and the disabled add-ons in "off".
 struct BatchWorld {

@@ -335,17 +335,18 @@ void AddonList::resort() {
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    QHash<QString, int> rows;
-    rows.reserve(sorted.size());
-    for (int row = 0; row < sorted.size(); ++row)
-        rows.insert(sorted.at(row), row);
+    QStringList held;  // the names the persistent indexes (a selection, a current row) are on
+    held.reserve(before.size());
+    for (const QModelIndex& index : before)
+        held.push_back(names_.value(index.row()));
+    names_ = std::move(sorted);
+    // Each found again in the new order by halves.
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& index : before) {
-        const auto found = rows.constFind(names_.value(index.row()));
-        after.push_back(found == rows.constEnd() ? QModelIndex() : createIndex(*found, 0));
+    for (const QString& name : held) {
+        const int row = row_of(name);
+        after.push_back(row < 0 ? QModelIndex() : createIndex(row, 0));
     }
-    names_ = std::move(sorted);
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

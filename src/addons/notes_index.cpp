@@ -9,7 +9,6 @@
 #include "records/record_reader.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace kitvane {
 
@@ -43,8 +42,10 @@ NotesIndex::Entry NotesIndex::entry_of(int rating, const QString& notes) {
     Entry entry;
     entry.rating = rating;
     const QString kept = notes.left(kNotesKept);
-    const qsizetype line_end = kept.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    entry.first_line = line_end < 0 ? kept : kept.left(line_end);
+    qsizetype line_end = 0;
+    while (line_end < kept.size() && kept.at(line_end) != QLatin1Char('\r') && kept.at(line_end) != QLatin1Char('\n'))
+        ++line_end;
+    entry.first_line = kept.left(line_end);
     entry.searched = search_form(kept);
     return entry;
 }
