@@ -168,6 +168,14 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
         pressed_ = QPersistentModelIndex();
         return;
     }
+    // A press-and-drag without keys moves the one highlight along, as in a list of one choice;
+    // with Shift or Ctrl it takes the range, as Qt does.
+    if ((event->buttons() & Qt::LeftButton) && event->modifiers() == Qt::NoModifier && state() == DragSelectingState) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && at != currentIndex())
+            as_user([&] { selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); });
+        return;
+    }
     const bool drag_enabled = dragEnabled();
     setDragEnabled(false);
     as_user([&] { QListView::mouseMoveEvent(event); });
