@@ -293,6 +293,26 @@
         <source>Cannot start %1: %2</source>
         <translation>%1 kann nicht gestartet werden: %2</translation>
     </message>
+    <message>
+        <source>%1 is still being copied: nothing was done with it.</source>
+        <translation>%1 wird noch kopiert: Damit wurde nichts getan.</translation>
+    </message>
+    <message>
+        <source>Cannot put %1 back into %2: a file of that name is there again.</source>
+        <translation>%1 kann nicht zurück nach %2: Dort liegt wieder eine Datei dieses Namens.</translation>
+    </message>
+    <message>
+        <source>The copy of %1 was cancelled: it is where it was, whole.</source>
+        <translation>Das Kopieren von %1 wurde abgebrochen: Die Datei liegt unversehrt, wo sie war.</translation>
+    </message>
+    <message>
+        <source>No place for the view settings.</source>
+        <translation>Kein Ort für die Ansichtseinstellungen.</translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
+        <translation>%1 kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
@@ -362,6 +382,27 @@
     <message>
         <source>Redo</source>
         <translation>Wiederholen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n add-ons</source>
+        <translation>
+            <numerusform>Löschen von %n Add-on</numerusform>
+            <numerusform>Löschen von %n Add-ons</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Activate %n add-ons</source>
+        <translation>
+            <numerusform>Aktivieren von %n Add-on</numerusform>
+            <numerusform>Aktivieren von %n Add-ons</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unactivate %n add-ons</source>
+        <translation>
+            <numerusform>Deaktivieren von %n Add-on</numerusform>
+            <numerusform>Deaktivieren von %n Add-ons</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -682,6 +723,125 @@ Ja wartet und beendet dann; Nein bricht das Kopieren ab (das Add-on bleibt, wo e
         <source>Remove All Files</source>
         <translation>Alle Dateien entfernen</translation>
     </message>
+    <message>
+        <source> 1 add-on activated</source>
+        <translation> 1 Add-on aktiviert</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n add-ons activated</source>
+        <translation>
+            <numerusform> %n Add-on aktiviert</numerusform>
+            <numerusform> %n Add-ons aktiviert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> 1 add-on unactivated</source>
+        <translation> 1 Add-on deaktiviert</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n add-ons unactivated</source>
+        <translation>
+            <numerusform> %n Add-on deaktiviert</numerusform>
+            <numerusform> %n Add-ons deaktiviert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Do you wish to add these %n addons to your &apos;deleted addons&apos; list. If you disliked them you may find this feature useful because if you ever try to enable one of them again, Kitvane will warn you you have already tried it.</source>
+        <translation>
+            <numerusform>Möchtest du dieses %n Add-on zu deiner Liste &apos;gelöschter Add-ons&apos; hinzufügen? Wenn es dir nicht gefallen hat, ist das nützlich: Versuchst du je, es wieder zu aktivieren, warnt Kitvane dich, dass du es schon ausprobiert hast.</numerusform>
+            <numerusform>Möchtest du diese %n Add-ons zu deiner Liste &apos;gelöschter Add-ons&apos; hinzufügen? Wenn sie dir nicht gefallen haben, ist das nützlich: Versuchst du je, eines davon wieder zu aktivieren, warnt Kitvane dich, dass du es schon ausprobiert hast.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The trash cannot take 1 add-on:</source>
+        <translation>Der Papierkorb kann 1 Add-on nicht aufnehmen:</translation>
+    </message>
+    <message numerus="yes">
+        <source>The trash cannot take %n add-ons:</source>
+        <translation>
+            <numerusform>Der Papierkorb kann %n Add-on nicht aufnehmen:</numerusform>
+            <numerusform>Der Papierkorb kann %n Add-ons nicht aufnehmen:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Delete them for good?</source>
+        <translation>Endgültig löschen?</translation>
+    </message>
+    <message>
+        <source> 1 add-on deleted</source>
+        <translation> 1 Add-on gelöscht</translation>
+    </message>
+    <message numerus="yes">
+        <source> %n add-ons deleted</source>
+        <translation>
+            <numerusform> %n Add-on gelöscht</numerusform>
+            <numerusform> %n Add-ons gelöscht</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more.</source>
+        <translation>
+            <numerusform>… und %n weiteres.</numerusform>
+            <numerusform>… und %n weitere.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 add-on could not be done; the others were:</source>
+        <translation>Bei 1 Add-on ging es nicht; die anderen sind erledigt:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons could not be done; the others were:</source>
+        <translation>
+            <numerusform>Bei %n Add-on ging es nicht; die anderen sind erledigt:</numerusform>
+            <numerusform>Bei %n Add-ons ging es nicht; die anderen sind erledigt:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Find add-ons</source>
+        <translation>Add-ons suchen</translation>
+    </message>
+    <message>
+        <source>Find in names and notes</source>
+        <translation>In Namen und Notizen suchen</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Read the Folders Again</source>
+        <translation>Ordner neu einlesen</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>Disabled add-ons shown: %1
+Active add-ons shown: %2</source>
+        <translation>Angezeigte deaktivierte Add-ons: %1
+Angezeigte aktive Add-ons: %2</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Sort by Name</source>
+        <translation>Nach Name sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Date Modified</source>
+        <translation>Nach Änderungsdatum sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Size</source>
+        <translation>Nach Größe sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Rating</source>
+        <translation>Nach Bewertung sortieren</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::OptionsWindow</name>
@@ -736,6 +896,13 @@ Ja wartet und beendet dann; Nein bricht das Kopieren ab (das Add-on bleibt, wo e
     <message>
         <source>This value is %1 characters long: only its start is shown, and it cannot be changed here.</source>
         <translation>Dieser Wert ist %1 Zeichen lang: Nur sein Anfang wird gezeigt, und er kann hier nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>kitvane::RatedNameDelegate</name>
+    <message>
+        <source>Rating: %1%</source>
+        <translation>Bewertung: %1%</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "addons/addon_list.h"
+#include "addons/search_text.h"
 #include "platform/file_path.h"
 
 #include "platform/folder_listing.h"
@@ -9,8 +10,10 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace kitvane {
@@ -145,12 +148,20 @@ void sort_addon_names(QStringList& names) {
 
 AddonList::AddonList(QObject* parent) : QAbstractListModel(parent) {}
 
+bool AddonList::lists(const QString& name) const {
+    if (name.isEmpty())
+        return false;
+    const auto found = std::lower_bound(all_.cbegin(), all_.cend(), name, addon_name_less);
+    return found != all_.cend() && *found == name;
+}
+
 int AddonList::row_of(const QString& name) const {
     if (name.isEmpty())
         return -1;
     // Searched through const iterators: a view may share the names, which must not be copied
     // for a search.
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name,
+                                        [this](const QString& a, const QString& b) { return row_less(a, b); });
     // The names are sorted by this order, which tells every two names apart.
     return found != names_.cend() && *found == name ? int(found - names_.cbegin()) : -1;
 }
@@ -175,23 +186,29 @@ Status AddonList::set_folder(const QString& path) {
     QByteArray listed = read_file_names(folder, &error);
     beginResetModel();
     folder_ = folder;
+    keys_.clear();
     listed_ = std::move(listed);
-    names_ = listed_names();
+    all_ = listed_names();
+    searched_.clear();
+    names_ = shown_of_all();
     endResetModel();
     set_folder_error(error);
     return Status::success();
 }
 
 void AddonList::refresh() {
+    keys_.clear();
     int error = 0;
     QByteArray listed = read_file_names(folder_, &error);
     take_listing(std::move(listed), error);
+    if (sort_ != SortOrder::Name)
+        resort();  // the dates and sizes read again
 }
 
 void AddonList::take_listing(QByteArray listed, int error) {
     if (listed != listed_) {
         listed_ = std::move(listed);
-        replace_names(listed_names());
+        set_all(listed_names());
     }
     set_folder_error(error);
 }
@@ -207,7 +224,7 @@ void AddonList::set_hides_info_files(bool hides) {
     if (hides == hides_info_files_)
         return;
     hides_info_files_ = hides;
-    replace_names(listed_names());
+    set_all(listed_names());
 }
 
 void AddonList::set_folder_error(int error) {
@@ -231,6 +248,134 @@ constexpr qsizetype kMostRunsShownByRow = 256;
 
 }  // namespace
 
+void AddonList::set_all(QStringList all) {
+    all_ = std::move(all);
+    searched_.clear();
+    replace_names(shown_of_all());
+}
+
+QStringList AddonList::shown_of_all() const {
+    if (filter_.isEmpty()) {
+        QStringList shown = all_;
+        sort_rows(shown);
+        return shown;
+    }
+    if (searched_.size() != all_.size()) {
+        searched_.clear();
+        searched_.reserve(all_.size());
+        for (const QString& name : all_)
+            searched_.push_back(search_form(shown_text(name)));
+    }
+    QStringList shown;
+    for (qsizetype i = 0; i < all_.size(); ++i) {
+        if (shows(all_.at(i), searched_.at(i)))
+            shown.push_back(all_.at(i));
+    }
+    sort_rows(shown);
+    return shown;
+}
+
+qint64 AddonList::key_of(const QString& name) const {
+    switch (sort_) {
+    case SortOrder::Name:
+        return 0;
+    case SortOrder::Rating: {
+        const int rating = info_of_ ? info_of_(name).rating : 0;
+        return -qint64(rating);  // best first; unknown last
+    }
+    case SortOrder::Modified:
+    case SortOrder::Size: {
+        auto found = keys_.constFind(name);
+        if (found == keys_.constEnd()) {
+            const FileState file = state_of(FilePath(folder_).joined(name).text());
+            found = keys_.insert(name, -(sort_ == SortOrder::Size ? file.size : file.modified_ns));  // largest, newest first
+        }
+        return *found;
+    }
+    }
+    return 0;
+}
+
+bool AddonList::row_less(const QString& a, const QString& b) const {
+    if (sort_ != SortOrder::Name) {
+        const qint64 ka = key_of(a);
+        const qint64 kb = key_of(b);
+        if (ka != kb)
+            return ka < kb;
+    }
+    return addon_name_less(a, b);
+}
+
+void AddonList::sort_rows(QStringList& names) const {
+    if (sort_ == SortOrder::Name)
+        return;  // the names come sorted by name
+    // Each key once, then a sort of (key, place) pairs: names of one key keep their order by name.
+    std::vector<std::pair<qint64, qsizetype>> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keyed.emplace_back(key_of(names.at(i)), i);
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto& [key, at] : keyed)
+        sorted.push_back(names.at(at));
+    names = std::move(sorted);
+}
+
+void AddonList::set_sort(SortOrder order) {
+    if (order == sort_)
+        return;
+    sort_ = order;
+    keys_.clear();
+    resort();
+}
+
+void AddonList::resort() {
+    QStringList sorted = shown_of_all();
+    if (sorted == names_)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QStringList held;  // the names the persistent indexes (a selection, a current row) are on
+    held.reserve(before.size());
+    for (const QModelIndex& index : before)
+        held.push_back(names_.value(index.row()));
+    names_ = std::move(sorted);
+    // Each found again in the new order by halves.
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QString& name : held) {
+        const int row = row_of(name);
+        after.push_back(row < 0 ? QModelIndex() : createIndex(row, 0));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool AddonList::shows(const QString& name, const QString& searched_name) const {
+    return filter_.isEmpty() || searched_name.contains(filter_) || (notes_hold_ && notes_hold_(name, filter_));
+}
+
+void AddonList::set_filter(const QString& text) {
+    const QString searched = search_form(text);
+    if (searched == filter_)
+        return;
+    filter_ = searched;
+    replace_names(shown_of_all());
+}
+
+void AddonList::info_changed() {
+    if (sort_ == SortOrder::Rating)
+        resort();
+    if (!names_.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(names_.size()) - 1), {RatingRole, NotesLineRole});
+}
+
+void AddonList::refilter() {
+    if (!filter_.isEmpty())
+        replace_names(shown_of_all());
+}
+
 // Takes the names now in the folder: the names that left go first, by runs of rows from the
 // last, then the names that came join, by runs from the first, so that the rows of a view stay
 // where they are and a selection stays on its name.
@@ -252,9 +397,9 @@ void AddonList::replace_names(QStringList names) {
             ++n;
             continue;
         }
-        if (n == names.size() || (o < names_.size() && addon_name_less(names_.at(o), names.at(n)))) {
+        if (n == names.size() || (o < names_.size() && row_less(names_.at(o), names.at(n)))) {
             add(leaving, int(o++));
-        } else if (o == names_.size() || addon_name_less(names.at(n), names_.at(o))) {
+        } else if (o == names_.size() || row_less(names.at(n), names_.at(o))) {
             add(joining, int(n++));
         } else {
             ++o;
@@ -283,10 +428,17 @@ void AddonList::replace_names(QStringList names) {
 }
 
 void AddonList::take(const QString& name) {
+    const auto in_all = std::lower_bound(all_.cbegin(), all_.cend(), name, addon_name_less);
+    if (in_all == all_.cend() || *in_all != name)
+        return;
+    ++revision_;
+    const qsizetype at = in_all - all_.cbegin();
+    if (searched_.size() == all_.size())
+        searched_.removeAt(at);
+    all_.removeAt(at);
     const int row = row_of(name);
     if (row < 0)
         return;
-    ++revision_;
     beginRemoveRows(QModelIndex(), row, row);
     names_.removeAt(row);
     endRemoveRows();
@@ -295,14 +447,59 @@ void AddonList::take(const QString& name) {
 void AddonList::put(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || (hides_info_files_ && name.endsWith(QLatin1String(".ADF"))))
         return;
-    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name, addon_name_less);
+    const auto in_all = std::lower_bound(all_.cbegin(), all_.cend(), name, addon_name_less);
+    if (in_all != all_.cend() && *in_all == name)
+        return;
+    ++revision_;
+    const qsizetype at = in_all - all_.cbegin();
+    const QString searched = filter_.isEmpty() ? QString() : search_form(shown_text(name));
+    if (searched_.size() == all_.size() && !filter_.isEmpty())
+        searched_.insert(at, searched);
+    else
+        searched_.clear();
+    all_.insert(at, name);
+    if (!shows(name, searched))
+        return;
+    const auto found = std::lower_bound(names_.cbegin(), names_.cend(), name,
+                                        [this](const QString& a, const QString& b) { return row_less(a, b); });
     if (found != names_.cend() && *found == name)
         return;
     const int row = int(found - names_.cbegin());
-    ++revision_;
     beginInsertRows(QModelIndex(), row, row);
     names_.insert(row, name);
     endInsertRows();
+}
+
+void AddonList::take(const QStringList& names) {
+    if (names.size() == 1)
+        return take(names.constFirst());
+    const QSet<QString> gone(names.cbegin(), names.cend());
+    QStringList kept = all_;
+    if (kept.removeIf([&gone](const QString& name) { return gone.contains(name); }) == 0)
+        return;
+    ++revision_;
+    set_all(std::move(kept));
+}
+
+void AddonList::put(const QStringList& names) {
+    if (names.size() == 1)
+        return put(names.constFirst());
+    QStringList coming;
+    coming.reserve(names.size());
+    for (const QString& name : names) {
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !(hides_info_files_ && name.endsWith(QLatin1String(".ADF"))))
+            coming.push_back(name);
+    }
+    if (coming.isEmpty())
+        return;
+    sort_addon_names(coming);
+    QStringList merged;
+    merged.reserve(all_.size() + coming.size());
+    std::set_union(all_.cbegin(), all_.cend(), coming.cbegin(), coming.cend(), std::back_inserter(merged), addon_name_less);
+    if (merged.size() == all_.size())
+        return;
+    ++revision_;
+    set_all(std::move(merged));
 }
 
 int AddonList::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(names_.size()); }
@@ -317,6 +514,18 @@ QVariant AddonList::data(const QModelIndex& index, int role) const {
         return shown_text(name);  // a name's bytes that are not UTF-8 show as U+FFFD
     case NameRole:
         return name;
+    case RatingRole:
+        if (info_of_) {
+            if (const int rating = info_of_(name).rating; rating > 0)
+                return rating;
+        }
+        return {};
+    case NotesLineRole:
+        if (info_of_) {
+            if (const Info info = info_of_(name); info.rating > 0)
+                return info.notes_line;
+        }
+        return {};
     default:
         return {};
     }
@@ -405,6 +614,35 @@ bool select_name(QItemSelectionModel& selection, const QString& name) {
     }
     selection.setCurrentIndex(list->index(row), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
+}
+
+int select_names(QItemSelectionModel& selection, const QStringList& names) {
+    const auto* list = qobject_cast<const AddonList*>(selection.model());
+    std::vector<int> rows;
+    rows.reserve(std::size_t(names.size()));
+    for (const QString& name : names) {
+        if (const int row = list ? list->row_of(name) : -1; row >= 0)
+            rows.push_back(row);
+    }
+    if (rows.empty()) {
+        selection.clear();
+        return 0;
+    }
+    const int first = rows.front();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // Runs of rows next to each other are one range each.
+    QItemSelection ranges;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        ranges.select(list->index(rows[i]), list->index(rows[end - 1]));
+        i = end;
+    }
+    selection.setCurrentIndex(list->index(first), QItemSelectionModel::NoUpdate);
+    selection.select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return int(rows.size());
 }
 
 }  // namespace kitvane

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/status.h"
+#include "settings/view_settings.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kitvane {
@@ -32,6 +35,9 @@ class AddonList : public QAbstractListModel {
 public:
     // The name itself (its exact bytes as path text), beside the text shown.
     static constexpr int NameRole = Qt::UserRole;
+    // The add-on's rating (an int) and the first line of its notes, where its info is known.
+    static constexpr int RatingRole = Qt::UserRole + 1;
+    static constexpr int NotesLineRole = Qt::UserRole + 2;
 
     // Starts with no folder and no names: nothing is read until a folder is shown.
     explicit AddonList(QObject* parent = nullptr);
@@ -39,11 +45,41 @@ public:
     // The folder shown, without a trailing separator (the root keeps its own); empty before a
     // folder is set.
     const QString& folder() const { return folder_; }
+    // The names shown (the rows); every name of the folder, found or not.
     const QStringList& names() const { return names_; }
+    const QStringList& all_names() const { return all_; }
 
-    // Whether a file of that name is listed, and its row (-1 when not): a search by halves.
-    bool lists(const QString& name) const { return row_of(name) >= 0; }
+    // Whether a file of that name is in the folder as last read (shown or not), and its row
+    // among those shown (-1 when not): searches by halves.
+    bool lists(const QString& name) const;
     int row_of(const QString& name) const;
+
+    // Finding: only the names that hold `text`, or whose notes do (`notes_hold`, given the text
+    // in its search form), are shown; case and accents do not count. The empty text shows all.
+    using NotesHold = std::function<bool(const QString& name, const QString& searched)>;
+    void set_filter(const QString& text);
+    const QString& filter() const { return filter_; }
+    void set_notes_hold(NotesHold hold) { notes_hold_ = std::move(hold); }
+    // Where RatingRole and NotesLineRole come from: the rating (0 where unknown) and first line
+    // of the notes of an add-on.
+    struct Info {
+        int rating = 0;
+        QString notes_line;
+    };
+    using InfoOf = std::function<Info(const QString& name)>;
+    void set_info_of(InfoOf info_of) { info_of_ = std::move(info_of); }
+    // The info of the add-ons changed: the rows show it anew (and take their places again where
+    // they are ordered by rating).
+    void info_changed();
+
+    // The order of the rows: by name (the default), date modified, size or rating. Another order
+    // moves the rows (a layout change: the selection stays on its names).
+    void set_sort(SortOrder order);
+    SortOrder sort() const { return sort_; }
+    // Whether a is shown before b in the order of the rows.
+    bool row_less(const QString& a, const QString& b) const;
+    // Shows anew what the filter finds (the notes it looks in changed).
+    void refilter();
     // The name at row, or the empty text.
     QString name_at(int row) const;
 
@@ -76,6 +112,10 @@ public:
     // place, once). Hidden names are never listed.
     void take(const QString& name);
     void put(const QString& name);
+    // The same for many names at once: one change of the rows where they lie close together,
+    // else one reset, rather than a change per name.
+    void take(const QStringList& names);
+    void put(const QStringList& names);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -98,7 +138,12 @@ Q_SIGNALS:
     void folder_error_changed(int error);
 
 private:
-    void replace_names(QStringList names);
+    // The names of the folder are now `all`: the rows follow.
+    void set_all(QStringList all);
+    // The rows become `shown`: the names that left go, those that came join.
+    void replace_names(QStringList shown);
+    QStringList shown_of_all() const;
+    bool shows(const QString& name, const QString& searched_name) const;
     // The names read, without the info files where they are hidden, sorted.
     QStringList listed_names() const;
     void set_folder_error(int error);
@@ -108,7 +153,20 @@ private:
     QString folder_;
     quint64 revision_ = 0;
     QByteArray listed_;  // the names as last read from the folder, which names_ holds sorted
-    QStringList names_;
+    QStringList all_;     // every name of the folder, sorted
+    mutable QStringList searched_;  // the names of all_ in their search form, once a filter needs them
+    QString filter_;      // in its search form
+    NotesHold notes_hold_;
+    InfoOf info_of_;
+    SortOrder sort_ = SortOrder::Name;
+    // The sort key of each name by date or size, read from the disk once it is needed.
+    mutable QHash<QString, qint64> keys_;
+    qint64 key_of(const QString& name) const;
+    // Orders names as the rows are ordered.
+    void sort_rows(QStringList& names) const;
+    // The rows take their places in the order again.
+    void resort();
+    QStringList names_;   // the rows
 };
 
 // The selected names of a list, in the list's order.
@@ -119,6 +177,9 @@ QString selected_name(const QItemSelectionModel& selection);
 // Selects that one name and makes its row current; a name that is not listed clears the
 // selection and the current row. Returns whether the name is selected afterwards.
 bool select_name(QItemSelectionModel& selection, const QString& name);
+// Selects those names (the ones listed) and nothing else, the first of them the current row.
+// Returns how many are selected afterwards.
+int select_names(QItemSelectionModel& selection, const QStringList& names);
 
 // The listing rule alone: the regular, not hidden files directly in folder, sorted without
 // regard to case (names equal but for case in a fixed order). Nothing when the folder cannot

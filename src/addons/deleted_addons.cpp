@@ -1,5 +1,7 @@
 #include "addons/deleted_addons.h"
 
+#include <QSet>
+
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -75,27 +77,45 @@ std::optional<QDate> DeletedAddons::deleted_on(const QString& name) const {
     return *found;
 }
 
-Status DeletedAddons::add(const QString& name) const {
+Status DeletedAddons::add(const QString& name) const { return add(QStringList{name}); }
+
+Status DeletedAddons::remove(const QString& name) const { return remove(QStringList{name}); }
+
+Status DeletedAddons::add(const QStringList& names) const {
+    if (names.isEmpty())
+        return Status::success();
     Read read = this->read();
     // A list that could not be read whole is never written over with what could.
     if (!read.status)
         return read.status;
     std::vector<Entry>& list = read.entries;
     const QDate today = files_.clock().today();
-    const auto found = std::find_if(list.begin(), list.end(), [&name](const Entry& e) { return e.name == name; });
-    if (found != list.end())
-        found->deleted = today;
-    else
-        list.push_back({name, today});
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < qsizetype(list.size()); ++i)
+        at.insert(list[std::size_t(i)].name, i);
+    for (const QString& name : names) {
+        const auto found = at.constFind(name);
+        if (found != at.constEnd()) {
+            list[std::size_t(*found)].deleted = today;
+        } else {
+            at.insert(name, qsizetype(list.size()));
+            list.push_back({name, today});
+        }
+    }
     return write(list);
 }
 
-Status DeletedAddons::remove(const QString& name) const {
+Status DeletedAddons::remove(const QStringList& names) const {
+    // Most names are not on the list: the list as last read says so without a read.
+    const QHash<QString, QDate>& listed = this->names();
+    if (std::none_of(names.cbegin(), names.cend(), [&listed](const QString& name) { return listed.contains(name); }))
+        return Status::success();
     Read read = this->read();
     if (!read.status)
         return read.status;
+    const QSet<QString> gone(names.cbegin(), names.cend());
     std::vector<Entry>& list = read.entries;
-    const auto kept = std::remove_if(list.begin(), list.end(), [&name](const Entry& e) { return e.name == name; });
+    const auto kept = std::remove_if(list.begin(), list.end(), [&gone](const Entry& e) { return gone.contains(e.name); });
     if (kept == list.end())
         return Status::success();
     list.erase(kept, list.end());

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     Status add(const QString& name) const;
     // Takes `name` off the list. A name that is not on it writes nothing.
     Status remove(const QString& name) const;
+    // The same for many names at once: one read and at most one write of the list.
+    Status add(const QStringList& names) const;
+    Status remove(const QStringList& names) const;
 
 private:
     // The list read from the file as it is now.

@@ -202,6 +202,8 @@ void InfoPane::show_stored(const Stored& stored) {
     } else if (!stored.path.isEmpty()) {
         // Missing or damaged: put the default record in its place, then show it.
         write_info(stored.path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
+        if (shown_)
+            Q_EMIT info_written(*shown_, kDefaultRating, kNoInfoNotes);
     }
     set_rating(kDefaultRating);
     set_notes(kNoInfoNotes);
@@ -260,6 +262,7 @@ void InfoPane::save() {
         return;
     }
     write_info(path, {RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)});
+    Q_EMIT info_written(*shown_, rating_, notes_);
 }
 
 void InfoPane::write_info(const QString& path, std::vector<RecordValue> record) {

@@ -129,6 +129,9 @@ Q_SIGNALS:
     void info_saved(const Status& status);
     // loading() changed.
     void loading_changed(bool loading);
+    // The info of add-on `name` is being written: that rating and those notes (the notes index
+    // follows it).
+    void info_written(const QString& name, int rating, const QString& notes);
     // The answer of check_info_folder().
     void info_folder_checked(bool exists);
 

@@ -22,11 +22,15 @@ JobRunner::~JobRunner() {
 }
 
 void JobRunner::start(const QString& key, const QString& name, qint64 total, Work work, Done done) {
+    start(QStringList{key}, name, total, std::move(work), std::move(done));
+}
+
+void JobRunner::start(const QStringList& keys, const QString& name, qint64 total, Work work, Done done) {
     const bool was_busy = busy();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({key, name, total, std::move(work), std::move(done), std::make_shared<JobControl>()});
-        keys_.push_back(key);
+        queue_.push_back({keys, name, total, std::move(work), std::move(done), std::make_shared<JobControl>()});
+        keys_.insert(keys_.end(), keys.cbegin(), keys.cend());
     }
     wake_.notify_all();
     if (!was_busy)
@@ -91,7 +95,8 @@ void JobRunner::finish(Job job) {
     bool now_idle = false;
     {
         std::lock_guard lock(mutex_);
-        keys_.erase(std::find(keys_.begin(), keys_.end(), job.key));
+        for (const QString& key : job.keys)
+            keys_.erase(std::find(keys_.begin(), keys_.end(), key));
         now_idle = keys_.empty();
     }
     idle_.notify_all();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +49,8 @@ public:
 
     // Queues a job on `key` (a file it works on: the window holds back what would act on it).
     void start(const QString& key, const QString& name, qint64 total, Work work, Done done);
+    // A job on several files at once (one progress for them all): each key is busy until it is done.
+    void start(const QStringList& keys, const QString& name, qint64 total, Work work, Done done);
     // Stops the running job at its next piece, and the jobs still waiting at their first.
     void cancel();
     // Whether a job runs or waits.
@@ -64,7 +67,7 @@ Q_SIGNALS:
 
 private:
     struct Job {
-        QString key;
+        QStringList keys;
         QString name;
         qint64 total = 0;
         Work work;

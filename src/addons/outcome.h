@@ -2,6 +2,8 @@
 
 #include "platform/status.h"
 
+#include <vector>
+
 namespace kitvane {
 
 // What an operation of the add-on folders did: done, or why not. A failure of a file step
@@ -25,14 +27,25 @@ struct [[nodiscard]] Outcome {
     QString name;    // TrashRefused: the add-on, as shown
     QString reason;  // TrashRefused: why, in plain words ("the name is too long")
 
+    // An operation on several add-ons at once: how many it did, and each it could not do (its
+    // name, and why). A failure stops none of the others; the outcome is Done only where every
+    // one was done.
+    struct Failure {
+        QString name;
+        Status status = Status::success();
+        QString refused;  // the trash would not take it: why, in plain words (status then says nothing)
+    };
+    int count = 0;
+    std::vector<Failure> failures;
+
     static Outcome done() { return {}; }
-    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}}; }
-    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}}; }
+    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}}; }
     static Outcome trash_refused(QString name, QString reason) {
-        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason)};
+        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}};
     }
 
-    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}}; }
+    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}}; }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

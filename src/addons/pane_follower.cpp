@@ -57,6 +57,13 @@ void PaneFollower::moved(const QString& name, Side to) {
     operation_done();
 }
 
+void PaneFollower::moved(const QStringList& names, Side to) {
+    (void)select_names(selection(to), names);
+    if (pane_.shown_addon() && names.contains(*pane_.shown_addon()))
+        home_ = list(to).folder();
+    operation_done();
+}
+
 void PaneFollower::deleted(const QString& name, Side) {
     const bool shown = pane_.shown_addon() == name && !disabled_.lists(name) && !active_.lists(name);
     fate_ = shown ? Fate::Deleted : Fate::Listed;

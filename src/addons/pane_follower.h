@@ -62,6 +62,9 @@ public:
     void picked(Side side);
     // A move put `name` into the list of `to`: it is highlighted there.
     void moved(const QString& name, Side to);
+    // A move put several names into the list of `to`: they are all highlighted there, the
+    // first the keyboard position.
+    void moved(const QStringList& names, Side to);
     // The add-on `name` was deleted from the list of `from`.
     void deleted(const QString& name, Side from);
     // Another operation was done (an install, a drop): what the status line said of an earlier

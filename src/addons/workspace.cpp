@@ -29,10 +29,57 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
     connect(&watcher_, &FolderWatcher::refreshed, this, &Workspace::list_refreshed);
     connect(&watcher_, &FolderWatcher::unwatched_changed, &follower_, &PaneFollower::set_unfollowed);
     connect(&info_folder_file_, &InfoFolderFile::sync_failed, this, &Workspace::info_folder_not_written);
+    connect(&pane_, &InfoPane::info_written, &notes_, &NotesIndex::take);
+    for (AddonList* list : {&active_, &disabled_}) {
+        list->set_notes_hold([this](const QString& name, const QString& searched) { return notes_.notes_hold(name, searched); });
+        list->set_info_of([this](const QString& name) {
+            const NotesIndex::Entry* entry = notes_.entry(name);
+            return entry ? AddonList::Info{entry->rating, entry->first_line} : AddonList::Info{};
+        });
+        connect(&notes_, &NotesIndex::rebuilt, list, &AddonList::refilter);
+        connect(&notes_, &NotesIndex::rebuilt, list, &AddonList::info_changed);
+        connect(&notes_, &NotesIndex::entry_changed, list, [list](const QString& name) {
+            if (list->sort() == SortOrder::Rating)
+                return list->info_changed();  // the rows take their places again
+            if (const int row = list->row_of(name); row >= 0)
+                Q_EMIT list->dataChanged(list->index(row), list->index(row), {AddonList::RatingRole, AddonList::NotesLineRole});
+        });
+    }
+}
+
+void Workspace::set_filter(const QString& text) {
+    for (const Side side : {Side::Disabled, Side::Active}) {
+        QItemSelectionModel& chosen = selection(side);
+        const QStringList selected = kitvane::selected_names(chosen);
+        const QString current = chosen.currentIndex().data(AddonList::NameRole).toString();
+        list(side).set_filter(text);
+        // A change shown as a reset loses the selection: it is put back on the names still shown.
+        if (!chosen.hasSelection() && !selected.isEmpty()) {
+            QStringList kept = selected;
+            if (kept.removeAll(current) > 0)
+                kept.prepend(current);
+            (void)select_names(chosen, kept);
+        }
+    }
+}
+
+void Workspace::set_sort(SortOrder order) {
+    for (AddonList* list : {&disabled_, &active_})
+        list->set_sort(order);
+}
+
+void Workspace::read_again() {
+    disabled_.refresh();
+    active_.refresh();
+    notes_.rebuild(info_folder());
 }
 
 QString Workspace::selected_name(Side side) const {
     return kitvane::selected_name(side == Side::Active ? active_selection_ : disabled_selection_);
+}
+
+QStringList Workspace::selected_names(Side side) const {
+    return kitvane::selected_names(side == Side::Active ? active_selection_ : disabled_selection_);
 }
 
 StartUpResult Workspace::start_up() {
@@ -68,6 +115,7 @@ bool Workspace::show_info_folder(const QString& text) {
         return false;
     pane_.set_info_folder(text);
     hide_info_files();
+    notes_.rebuild(text);
     Q_EMIT info_folder_changed(text);
     return true;
 }
@@ -91,7 +139,12 @@ void Workspace::pick(Side side) {
     follower_.picked(side);
 }
 
-Outcome Workspace::move(Side from) { return move_name(from, selected_name(from)); }
+Outcome Workspace::move(Side from) {
+    const QStringList names = selected_names(from);
+    if (names.size() > 1)
+        return move_names(from, names);
+    return move_name(from, selected_name(from));
+}
 
 Outcome Workspace::move_dragged(Side to, const QString& folder, const QString& name) {
     const Side from = other_side(to);
@@ -111,7 +164,13 @@ Outcome Workspace::move_name(Side from, const QString& name) {
 }
 
 Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
-    const QString name = selected_name(side);
+    const QStringList names = selected_names(side);
+    if (names.size() > 1)
+        return delete_addons(side, names, remember, for_good);
+    return delete_named(side, selected_name(side), remember, for_good);
+}
+
+Outcome Workspace::delete_named(Side side, const QString& name, bool remember, bool for_good) {
     const QString folder = list(side).folder();
     if (!name.isEmpty() && !folder.isEmpty() && jobs_.busy_with(FilePath(folder).joined(name).text()))
         return Outcome::about(Outcome::Kind::Busy, name);
@@ -175,6 +234,7 @@ InstallResult Workspace::finish_install(InstallResult result, const QString& des
     if (result.status) {
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
         show_added(destination, name);
+        notes_.reread(info_folder(), name);  // an info file may have come with it
         Step step;
         step.kind = Step::Kind::Install;
         step.name = name;

@@ -7,6 +7,8 @@
 #include "addons/info_pane.h"
 #include "addons/install.h"
 #include "addons/job_runner.h"
+#include "addons/notes_index.h"
+#include "addons/move_file.h"
 #include "addons/pane_follower.h"
 #include "addons/side.h"
 #include "addons/step.h"
@@ -74,12 +76,27 @@ public:
     AddonList& list(Side side) { return side == Side::Active ? active_ : disabled_; }
     const AddonList& list(Side side) const { return side == Side::Active ? active_ : disabled_; }
     QItemSelectionModel& selection(Side side) { return side == Side::Active ? active_selection_ : disabled_selection_; }
-    // The one name highlighted in that list, or the empty text.
+    // The one name highlighted in that list (the keyboard position where it is selected), or the
+    // empty text; and every name selected there, in the list's order.
     QString selected_name(Side side) const;
+    QStringList selected_names(Side side) const;
     AddonList& active_list() { return active_; }
     AddonList& disabled_list() { return disabled_; }
     InfoPane& info_pane() { return pane_; }
     const PaneFollower& follower() const { return follower_; }
+    // What each add-on's info file says (rating, start of the notes): read from the info folder
+    // away from the window's thread whenever that folder changes, and kept in step with every
+    // save of the pane and every install.
+    NotesIndex& notes_index() { return notes_; }
+    const NotesIndex& notes_index() const { return notes_; }
+    // Narrows both lists to the names holding `text`, or whose notes do (AddonList::set_filter);
+    // the names selected and still shown stay selected. The empty text shows every name.
+    void set_filter(const QString& text);
+    // The order of both lists' rows.
+    void set_sort(SortOrder order);
+    SortOrder sort() const { return active_.sort(); }
+    // Reads both folders again, and the info folder into the notes index.
+    void read_again();
     const DeletedAddons& deleted_addons() const { return deleted_; }
     const ProgramFiles& program_files() const { return files_; }
 
@@ -119,12 +136,22 @@ public:
     // A name dragged from a list showing `folder` and dropped on the other list: moved as
     // move() moves it. A drag from a folder no list shows any longer does nothing (Done).
     Outcome move_dragged(Side to, const QString& folder, const QString& name);
+    Outcome move_dragged(Side to, const QString& folder, const QStringList& names);
+    // Several names of the list of `from` moved at once, as one step: where the files are copied
+    // (another disk) as one job. A name that cannot be moved stops none of the others; the
+    // outcome counts those moved and names each that was not. One name moves as move() does.
+    Outcome move_names(Side from, const QStringList& names);
 
     // "Delete Unactivated Addon" and "Delete Activated Addon": deletes the name highlighted in
     // that list, as AddonFolders does; where `remember` (the user's Yes), its file name goes on
     // the deleted add-ons list with today's date. A list that cannot be written is the outcome.
     // `for_good` skips the trash (after the trash refused the file).
+    // With several names selected, each is deleted as delete_addons() does.
     Outcome delete_addon(Side side, bool remember, bool for_good = false);
+    // Deletes those names of that list, as one step, with one writing of the deleted add-ons
+    // list. A name that cannot be deleted stops none of the others: the outcome counts those
+    // deleted and names each that was not (a name the trash refused says so by `refused`).
+    Outcome delete_addons(Side side, const QStringList& names, bool remember, bool for_good = false);
 
     // Moves the file at source_path into the folder named by destination_text, as install()
     // does; an add-on installed this way is no longer on the deleted add-ons list.
@@ -172,6 +199,16 @@ private:
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
     Outcome move_name(Side from, const QString& name);
+    Outcome delete_named(Side side, const QString& name, bool remember, bool for_good);
+    // Several names moved from one folder to the other: at once, or as one job where they are
+    // copied. Taking back or again, `step` is the batch and each name one of its parts, in order.
+    Outcome move_batch(Side from, const QString& from_folder, const QString& to_folder, const QStringList& names,
+                       Origin origin, std::shared_ptr<Step> step);
+    Outcome finish_batch(Side from, const QString& from_folder, const QString& to_folder, const QStringList& names,
+                         const std::vector<int>& parts, std::vector<MoveResult> moved, Origin origin,
+                         const std::shared_ptr<Step>& step, std::vector<Outcome::Failure> failures, bool highlight);
+    Outcome undo_batch(const std::shared_ptr<Step>& step);
+    Outcome redo_batch(const std::shared_ptr<Step>& step);
     // Moves `name` from one folder to the other, as a job where it copies. `from` is the list
     // the folder `from_folder` was shown in when the step began.
     Outcome move_between(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
@@ -200,6 +237,7 @@ private:
     QItemSelectionModel active_selection_{&active_};
     QItemSelectionModel disabled_selection_{&disabled_};
     InfoPane pane_;
+    NotesIndex notes_;
     InfoFolderFile info_folder_file_;
     PaneFollower follower_{pane_, disabled_, disabled_selection_, active_, active_selection_};
     AddonFolders folders_;

@@ -114,6 +114,8 @@ Outcome Workspace::undo(const std::shared_ptr<Step>& step) {
         return undo_delete(*step);
     case Step::Kind::Install:
         return undo_install(*step);
+    case Step::Kind::Batch:
+        return undo_batch(step);
     }
     return Outcome::done();
 }
@@ -126,6 +128,8 @@ Outcome Workspace::redo(const std::shared_ptr<Step>& step) {
         return redo_delete(*step);
     case Step::Kind::Install:
         return redo_install(*step);
+    case Step::Kind::Batch:
+        return redo_batch(step);
     }
     return Outcome::done();
 }

@@ -27,8 +27,18 @@ private:
             return QCoreApplication::translate("kitvane::EditHistory", "Delete %1").arg(name);
         case Step::Kind::Install:
             return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
+        case Step::Kind::Batch:
+            return describe_batch(step);
         }
         return name;
+    }
+
+    static QString describe_batch(const Step& step) {
+        const int n = int(step.parts.size());
+        if (!step.parts.empty() && step.parts.front().kind == Step::Kind::Delete)
+            return QCoreApplication::translate("kitvane::EditHistory", "Delete %n add-ons", nullptr, n);
+        return step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %n add-ons", nullptr, n)
+                                           : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %n add-ons", nullptr, n);
     }
 
     std::shared_ptr<Step> step_;
@@ -65,8 +75,10 @@ void EditHistory::undo() {
     if (!command || workspace_.jobs().busy())
         return;
     const Outcome outcome = workspace_.undo(command->step());
-    if (outcome.ok() || outcome.kind == Outcome::Kind::Started) {
+    if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
         stack_.undo();
+        if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)
+            report_(outcome);
         if (outcome.kind == Outcome::Kind::Started) {
             pending_index_ = stack_.index();
             pending_origin_ = Workspace::Origin::Undo;
@@ -81,8 +93,10 @@ void EditHistory::redo() {
     if (!command || workspace_.jobs().busy())
         return;
     const Outcome outcome = workspace_.redo(command->step());
-    if (outcome.ok() || outcome.kind == Outcome::Kind::Started) {
+    if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
         stack_.redo();
+        if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)
+            report_(outcome);
         if (outcome.kind == Outcome::Kind::Started) {
             pending_index_ = stack_.index();
             pending_origin_ = Workspace::Origin::Redo;
@@ -97,8 +111,8 @@ void EditHistory::job_finished(const Outcome& outcome, Workspace::Origin origin)
         return;
     const int expected = pending_index_;
     pending_index_ = -1;
-    if (outcome.ok())
-        return;
+    if (outcome.ok() || outcome.count > 0)
+        return;  // done, or done in part (a batch): the stack stays
     // The step was not taken: the stack goes back to where it was, unless it moved on since.
     if (stack_.index() == expected) {
         if (origin == Workspace::Origin::Undo)

@@ -87,6 +87,7 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     create_controls();
     lay_out_controls();
     create_job_controls();
+    create_find_controls();
     create_menus();
     set_tab_order();
 
@@ -419,27 +420,66 @@ void MainWindow::install_dropped(Side target, const QList<QUrl>& urls) {
 }
 
 void MainWindow::move_dropped(Side target, const QString& folder, const QStringList& names) {
+    QStringList going;
     for (const QString& name : names) {
         if (target == Side::Active && !go_on_with(this, name, workspace_.deleted_addons(), dialogs_))
             continue;
-        report(workspace_.move_dragged(target, folder, name), other_side(target));
+        going.push_back(name);
     }
-}
-
-// Activate (from the disabled list) or Unactivate (from the active list). Where the list the
-// name left had the focus, the focus goes with the name, so that the keys go on from it.
-void MainWindow::move(Side from) {
-    if (from == Side::Disabled &&
-        !go_on_with(this, workspace_.selected_name(Side::Disabled), workspace_.deleted_addons(), dialogs_))
+    if (going.isEmpty())
         return;
-    const bool had_focus = list_view(from)->hasFocus();
-    const Outcome moved = workspace_.move(from);
-    if (moved && had_focus)
-        list_view(other_side(from))->setFocus(Qt::OtherFocusReason);
+    const Side from = other_side(target);
+    const Outcome moved = going.size() == 1 ? workspace_.move_dragged(target, folder, going.constFirst())
+                                            : workspace_.move_dragged(target, folder, going);
+    say_moved(moved, from);
     report(moved, from);
 }
 
+// Activate (from the disabled list) or Unactivate (from the active list), of every name selected
+// there. Where the list the names left had the focus, the focus goes with them, so that the keys
+// go on from them.
+void MainWindow::move(Side from) {
+    const QStringList selected = workspace_.selected_names(from);
+    QStringList going;
+    if (from == Side::Disabled) {
+        if (selected.size() <= 1) {
+            if (!go_on_with(this, workspace_.selected_name(Side::Disabled), workspace_.deleted_addons(), dialogs_))
+                return;
+        } else {
+            for (const QString& name : selected) {
+                if (go_on_with(this, name, workspace_.deleted_addons(), dialogs_))
+                    going.push_back(name);
+            }
+            if (going.isEmpty())
+                return;
+        }
+    }
+    const bool had_focus = list_view(from)->hasFocus();
+    const Outcome moved = going.isEmpty() || going.size() == selected.size() ? workspace_.move(from)
+                                                                             : workspace_.move_names(from, going);
+    if ((moved || moved.count > 0) && had_focus)
+        list_view(other_side(from))->setFocus(Qt::OtherFocusReason);
+    say_moved(moved, from);
+    report(moved, from);
+}
+
+// The status line says how many add-ons a move of several moved.
+void MainWindow::say_moved(const Outcome& moved, Side from) {
+    if (moved.kind == Outcome::Kind::Started || (moved.count <= 1 && moved.failures.empty()))
+        return;
+    const int n = moved.count;
+    if (from == Side::Disabled)
+        status_line_->setText(n == 1 ? tr(" 1 add-on activated") : tr(" %n add-ons activated", nullptr, n));
+    else
+        status_line_->setText(n == 1 ? tr(" 1 add-on unactivated") : tr(" %n add-ons unactivated", nullptr, n));
+}
+
 void MainWindow::delete_addon(Side side) {
+    const QStringList names = workspace_.selected_names(side);
+    if (names.size() > 1) {
+        delete_addons(side, names);
+        return;
+    }
     // Yes puts the add-on on the deleted add-ons list once it is deleted.
     const bool remember = dialogs_.ask_yes_no(this, tr(kDeleteWarningTitle), tr(kDeleteWarningText));
     Outcome outcome = workspace_.delete_addon(side, remember, false);
@@ -453,10 +493,56 @@ void MainWindow::delete_addon(Side side) {
     report(outcome, side);
 }
 
+// Several add-ons deleted at once: one question, one step, one line in the status line. Those
+// the trash will not take are deleted for good only where the user says so, once for them all.
+void MainWindow::delete_addons(Side side, const QStringList& names) {
+    const bool remember = dialogs_.ask_yes_no(
+        this, kDeleteWarningTitle,
+        tr("Do you wish to add these %n addons to your 'deleted addons' list. If you disliked them you may find this "
+           "feature useful because if you ever try to enable one of them again, Kitvane will warn you you have already "
+           "tried it.", nullptr, int(names.size())));
+    Outcome outcome = workspace_.delete_addons(side, names, remember, false);
+    int deleted = outcome.count;
+    QStringList refused;
+    QStringList reasons;
+    std::vector<Outcome::Failure> others;
+    for (Outcome::Failure& failed : outcome.failures) {
+        if (failed.refused.isEmpty()) {
+            others.push_back(std::move(failed));
+        } else {
+            refused.push_back(failed.name);
+            reasons.push_back(QStringLiteral("%1: %2").arg(shown_text(failed.name), failed.refused));
+        }
+    }
+    if (!refused.isEmpty() &&
+        dialogs_.ask_to_destroy(this, app_title(),
+                                (refused.size() == 1 ? tr("The trash cannot take 1 add-on:")
+                                                     : tr("The trash cannot take %n add-ons:", nullptr, int(refused.size()))) +
+                                    QLatin1Char('\n') + reasons.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                                    tr("Delete them for good?"))) {
+        Outcome for_good = workspace_.delete_addons(side, refused, remember, true);
+        deleted += for_good.count;
+        for (Outcome::Failure& failed : for_good.failures)
+            others.push_back(std::move(failed));
+    }
+    status_line_->setText(deleted == 1 ? tr(" 1 add-on deleted") : tr(" %n add-ons deleted", nullptr, deleted));
+    if (!others.empty()) {
+        Outcome failed = Outcome::failed(others.front().status);
+        failed.failures = std::move(others);
+        report(failed, side);
+    } else if (!outcome.status.ok() && outcome.failures.empty()) {
+        report(outcome, side);  // the deleted add-ons list could not be written
+    }
+}
+
 void MainWindow::launch_game() { report(workspace_.launch(), Side::Active); }
 
 // Puts what an operation on the list of `side` did into the generic error box.
 void MainWindow::report(const Outcome& outcome, Side side) {
+    if (!outcome.failures.empty()) {
+        report_failures(outcome);
+        return;
+    }
     const auto list_name = [](Side of) { return of == Side::Active ? tr("active") : tr("disabled"); };
     switch (outcome.kind) {
     case Outcome::Kind::Done:
@@ -489,6 +575,23 @@ void MainWindow::report(const Outcome& outcome, Side side) {
         status_line_->setText(tr(" The copy of %1 was cancelled: it is where it was, whole.").arg(shown_text(outcome.name)));
         return;
     }
+}
+
+// Names each add-on of several that was not done, and why; the others were done.
+void MainWindow::report_failures(const Outcome& outcome) {
+    constexpr std::size_t kMostNamed = 20;
+    QStringList lines;
+    for (std::size_t i = 0; i < outcome.failures.size() && i < kMostNamed; ++i) {
+        const Outcome::Failure& failed = outcome.failures[i];
+        lines.push_back(QStringLiteral("%1: %2").arg(shown_text(failed.name),
+                                                     failed.refused.isEmpty() ? failed.status.message() : failed.refused));
+    }
+    if (outcome.failures.size() > kMostNamed)
+        lines.push_back(tr("\u2026 and %n more.", nullptr, int(outcome.failures.size() - kMostNamed)));
+    const int failed = int(outcome.failures.size());
+    dialogs_.error(this, (failed == 1 ? tr("1 add-on could not be done; the others were:")
+                                      : tr("%n add-ons could not be done; the others were:", nullptr, failed)) +
+                             QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::remove_all_files() {

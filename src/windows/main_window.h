@@ -4,12 +4,14 @@
 #include "platform/program_starter.h"
 #include "platform/registry.h"
 #include "settings/settings.h"
+#include "settings/view_settings.h"
 #include "settings/start_up.h"
 #include "windows/dialogs.h"
 
 #include <QColor>
 #include <QMainWindow>
 #include <QPalette>
+#include <QRect>
 
 #include <array>
 
@@ -83,10 +85,19 @@ public:
     static int client_height_for_outer(int outer_twips);
 
     EditHistory* history() const { return history_; }
+
+    // Find (Ctrl+F, Edit > Find): the field narrows both lists to the names, and the notes, that
+    // hold its text; Escape clears and closes it.
+    void open_find();
+    void close_find();
+    bool finding() const;
+    QLineEdit* find_field() const { return find_field_; }
+    QLabel* find_counts() const { return find_counts_; }
     JobBar* job_bar() const { return job_bar_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -110,7 +121,9 @@ private:
 
     // The handlers that report what the workspace did.
     void move(Side from);
+    void say_moved(const Outcome& moved, Side from);
     void delete_addon(Side side);
+    void delete_addons(Side side, const QStringList& names);
     // Drops on a list: files install into the list's folder; names from the other list move
     // over as Activate or Unactivate would move them.
     void install_dropped(Side target, const QList<QUrl>& urls);
@@ -118,9 +131,14 @@ private:
     void launch_game();
     void remove_all_files();
     void report(const Outcome& outcome, Side side);
+    void report_failures(const Outcome& outcome);
 
     // The slow work: its progress bar, the Edit menu's history, and the controls that wait
     // while a job works on their add-on.
+    void create_find_controls();
+    void create_view_menu(QMenu* view);
+    void set_sort(SortOrder order);
+    void show_find_counts();
     void create_job_controls();
     void connect_jobs();
     void show_busy_state();
@@ -153,12 +171,18 @@ private:
     QLabel* info_folder_label_ = nullptr;
     QLineEdit* info_folder_field_ = nullptr;
     JobBar* job_bar_ = nullptr;
+    QLineEdit* find_field_ = nullptr;
+    QLabel* find_counts_ = nullptr;
+    QAction* find_action_ = nullptr;
+    QAction* read_again_action_ = nullptr;
+    QRect status_place_;  // the status line's place while the find field is closed
     EditHistory* history_ = nullptr;
     // The window closes once the running jobs are done.
     bool close_when_idle_ = false;
 
     QMenu* file_menu_ = nullptr;
     QMenu* edit_menu_ = nullptr;
+    QMenu* view_menu_ = nullptr;
     QAction* launch_action_ = nullptr;
     QAction* install_action_ = nullptr;
     QAction* setup_action_ = nullptr;

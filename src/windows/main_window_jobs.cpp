@@ -58,6 +58,7 @@ void MainWindow::show_busy_state() {
 
 void MainWindow::job_finished(const Outcome& outcome, Side side) {
     show_busy_state();
+    say_moved(outcome, side);
     report(outcome, side);
 }
 

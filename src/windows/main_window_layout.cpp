@@ -135,6 +135,12 @@ void MainWindow::create_menus() {
     edit_menu_->setObjectName(QStringLiteral("EDIT"));
     edit_menu_->addAction(history_->undo_action());
     edit_menu_->addAction(history_->redo_action());
+    edit_menu_->addSeparator();
+    edit_menu_->addAction(find_action_);
+    // The order of the lists' names; a preview of the add-on may join it.
+    QMenu* view = bar->addMenu(tr("View"));
+    view->setObjectName(QStringLiteral("VIEW"));
+    create_view_menu(view);
     setup_action_ = bar->addAction(tr("Setup"));
     setup_action_->setObjectName(QStringLiteral("Options"));
     help_menu_ = bar->addMenu(tr("Help"));

@@ -36,10 +36,10 @@ xdotool windowfocus --sync "$main"
 wait_for_focus "$main" || fail "the main window did not take the focus"
 import -window root "$pictures/main.png"
 
-# F10 highlights Datei; Right, Right move over Bearbeiten to Einstellungen.
-press F10 Right Right Return
+# F10 highlights Datei; Right, Right, Right move over Bearbeiten and Ansicht to Einstellungen.
+press F10 Right Right Right Return
 options=$(wait_for_window '^Kitvane-Einstellungen$')
-[ -n "$options" ] || fail "F10, Right, Right, Enter did not open the German options window: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+[ -n "$options" ] || fail "F10, Right, Right, Right, Enter did not open the German options window: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 echo "the options window is captioned \"$(xdotool getwindowname "$options")\""
 sleep 0.5
 import -window root "$pictures/options.png"
@@ -49,7 +49,7 @@ wait_gone '^Kitvane-Einstellungen$' || fail "the options window did not close"
 # Hilfe follows Einstellungen; Enter opens it, and its first item, Über, opens the About window.
 xdotool windowfocus --sync "$main"
 wait_for_focus "$main" || fail "the main window did not take the focus back"
-press F10 Right Right Right Return Return
+press F10 Right Right Right Right Return Return
 # xdotool's patterns match bytes where the display's locale is C: the caption is compared whole.
 about=$(wait_for_window 'ber Kitvane$')
 [ -n "$about" ] || fail "Hilfe, Über did not open the About window"

@@ -5,11 +5,13 @@
 #include "support/selectable_list.h"
 #include "support/temp_folder.h"
 #include "windows/widgets/file_list_view.h"
+#include "windows/widgets/rated_name_delegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -139,6 +141,142 @@ private Q_SLOTS:
         QCOMPARE(view.dragged_folder, list.folder());
         QCOMPARE(list.selection(), QStringLiteral("alpha.pak"));
         QVERIFY(!picked.isEmpty());
+    }
+
+    // Clicks with and without Ctrl and Shift, as rows of (name, keys) clicked in turn, and the
+    // names selected afterwards; a plain click selects one name again. The pane's name (the
+    // keyboard position) is the last name clicked.
+    void clicks_build_the_selection_data() {
+        QTest::addColumn<QStringList>("clicks");  // "name" or "ctrl:name" or "shift:name"
+        QTest::addColumn<QStringList>("selected");
+
+        QTest::newRow("a plain click") << QStringList{"c.pak"} << QStringList{"c.pak"};
+        QTest::newRow("ctrl adds") << QStringList{"b.pak", "ctrl:d.pak", "ctrl:f.pak"}
+                                   << QStringList{"b.pak", "d.pak", "f.pak"};
+        QTest::newRow("ctrl takes out again") << QStringList{"b.pak", "ctrl:d.pak", "ctrl:b.pak"} << QStringList{"d.pak"};
+        QTest::newRow("shift takes the range") << QStringList{"b.pak", "shift:e.pak"}
+                                               << QStringList{"b.pak", "c.pak", "d.pak", "e.pak"};
+        QTest::newRow("ctrl then shift") << QStringList{"a.pak", "ctrl:c.pak", "shift:e.pak"}
+                                         << QStringList{"a.pak", "c.pak", "d.pak", "e.pak"};
+        QTest::newRow("a plain click after many") << QStringList{"a.pak", "shift:f.pak", "d.pak"} << QStringList{"d.pak"};
+    }
+
+    void clicks_build_the_selection() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, selected);
+        kitvane::test::TempFolder folder;
+        for (const char* file : {"a.pak", "b.pak", "c.pak", "d.pak", "e.pak", "f.pak"})
+            folder.write(QString::fromLatin1(file), "x");
+        kitvane::test::SelectableList list;
+        QVERIFY(list.set_folder(folder.path()));
+        RecordingView view(list, list.selection_model);
+        view.setDragEnabled(true);
+        view.resize(200, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QString last;
+        for (const QString& click : clicks) {
+            const QString keys = click.contains(':') ? click.section(':', 0, 0) : QString();
+            last = click.section(':', -1);
+            const Qt::KeyboardModifiers modifiers = keys == "ctrl" ? Qt::ControlModifier : keys == "shift" ? Qt::ShiftModifier : Qt::NoModifier;
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers, view.visualRect(list.index(list.row_of(last))).center());
+        }
+        QCOMPARE(kitvane::selected_names(list.selection_model), selected);
+        QCOMPARE(view.currentIndex().data(AddonList::NameRole).toString(), last);
+    }
+
+    // Ctrl+A takes every name, Space takes the name at the keyboard position out and in again.
+    void keys_build_the_selection() {
+        kitvane::test::TempFolder folder;
+        for (const char* file : {"a.pak", "b.pak", "c.pak"})
+            folder.write(QString::fromLatin1(file), "x");
+        kitvane::test::SelectableList list;
+        QVERIFY(list.set_folder(folder.path()));
+        FileListView view(list, list.selection_model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(list.index(0)).center());
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(kitvane::selected_names(list.selection_model), (QStringList{"a.pak", "b.pak"}));
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(kitvane::selected_names(list.selection_model), (QStringList{"a.pak", "b.pak", "c.pak"}));
+        list.selection_model.setCurrentIndex(list.index(1), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(kitvane::selected_names(list.selection_model), (QStringList{"a.pak", "c.pak"}));
+        QTest::keyClick(&view, Qt::Key_Space);
+        QCOMPARE(kitvane::selected_names(list.selection_model), (QStringList{"a.pak", "b.pak", "c.pak"}));
+    }
+
+    // A press on one of several names selected, carried out of the list: the drag carries them
+    // all, and the selection stays.
+    void a_drag_of_several_carries_them_all() {
+        kitvane::test::TempFolder folder;
+        for (const char* file : {"alpha.pak", "beta.pak", "gamma.pak", "delta.pak"})
+            folder.write(QString::fromLatin1(file), "x");
+        kitvane::test::SelectableList list;
+        QVERIFY(list.set_folder(folder.path()));
+        RecordingView view(list, list.selection_model);
+        view.setDragEnabled(true);
+        view.resize(200, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget* port = view.viewport();
+        const auto centre = [&](const char* name) { return view.visualRect(list.index(list.row_of(name))).center(); };
+        QTest::mouseClick(port, Qt::LeftButton, {}, centre("alpha.pak"));
+        QTest::mouseClick(port, Qt::LeftButton, Qt::ControlModifier, centre("gamma.pak"));
+
+        QTest::mousePress(port, Qt::LeftButton, {}, centre("gamma.pak"));
+        QTest::mouseMove(port, centre("delta.pak"));
+        QTest::mouseMove(port, QPoint(port->width() + 20, centre("delta.pak").y()));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(port->width() + 20, centre("delta.pak").y()));
+
+        QCOMPARE(view.dragged_names, (QStringList{"alpha.pak", "gamma.pak"}));
+        QCOMPARE(kitvane::selected_names(list.selection_model), (QStringList{"alpha.pak", "gamma.pak"}));
+    }
+
+    // A row whose add-on has a rating shows it right-aligned after the name, and its tool tip
+    // gives the rating and the first line of the notes; a row without one shows the name alone.
+    void a_row_shows_its_rating_and_notes() {
+        kitvane::test::TempFolder folder;
+        for (const char* file : {"rated.pak", "unrated.pak"})
+            folder.write(QString::fromLatin1(file), "x");
+        kitvane::test::SelectableList list;
+        list.set_info_of([](const QString& name) {
+            return name == "rated.pak" ? AddonList::Info{73, QStringLiteral("Old ruins on a hill.")} : AddonList::Info{};
+        });
+        QVERIFY(list.set_folder(folder.path()));
+        FileListView view(list, list.selection_model);
+        view.resize(240, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QModelIndex rated = list.index(list.row_of("rated.pak"));
+        const QModelIndex unrated = list.index(list.row_of("unrated.pak"));
+        QHelpEvent help(QEvent::ToolTip, view.visualRect(rated).center(), view.viewport()->mapToGlobal(view.visualRect(rated).center()));
+        QApplication::sendEvent(view.viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains("rated.pak"));
+        QVERIFY(QToolTip::text().contains("73"));
+        QVERIFY(QToolTip::text().contains("Old ruins on a hill."));
+        QCOMPARE(kitvane::RatedNameDelegate::tool_tip(unrated), QStringLiteral("unrated.pak"));
+
+        // Something is drawn at the right end of the rated row, and nothing at that of the other.
+        const QImage shot = view.viewport()->grab().toImage();
+        const auto inked = [&shot](const QRect& row) {
+            const QColor background = shot.pixelColor(row.right() - 40, row.center().y());
+            for (int x = row.right() - 20; x < row.right() - 4; ++x) {  // short of the focus frame
+                for (int y = row.top() + 1; y < row.bottom(); ++y) {
+                    if (shot.pixelColor(x, y) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        const qreal ratio = view.viewport()->devicePixelRatioF();
+        const auto scaled = [ratio](const QRect& r) { return QRect(QPointF(r.topLeft()) .toPoint() * ratio, r.size() * ratio); };
+        QVERIFY(inked(scaled(view.visualRect(rated))));
+        QVERIFY(!inked(scaled(view.visualRect(unrated))));
     }
 
     // The list keeps Qt's model rules through every way its rows change.

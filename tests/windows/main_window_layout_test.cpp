@@ -121,6 +121,10 @@ private Q_SLOTS:
         const QStringList expected = {
             QStringLiteral("=File"),         QStringLiteral("  LG=Launch "), QStringLiteral("  INSTALLADDON=Install Addon"),
             QStringLiteral("=Edit"),         QStringLiteral("  UNDO=Undo"),  QStringLiteral("  REDO=Redo"),
+            QStringLiteral("  ="),           QStringLiteral("  FINDACTION=Find"),
+            QStringLiteral("=View"),         QStringLiteral("  SORTNAME=Sort by Name"),
+            QStringLiteral("  SORTMODIFIED=Sort by Date Modified"), QStringLiteral("  SORTSIZE=Sort by Size"),
+            QStringLiteral("  SORTRATING=Sort by Rating"),
             QStringLiteral("Options=Setup"), QStringLiteral("=Help"),        QStringLiteral("  About=About"),
             QStringLiteral("  WN=Whats New?"), QStringLiteral("RAF=Remove All Files"),
         };

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::keyClick(bar(), Qt::Key_Right);
         QCOMPARE(highlighted(), QStringLiteral("Edit"));
         QTest::keyClick(bar(), Qt::Key_Right);
+        QCOMPARE(highlighted(), QStringLiteral("View"));
+        QTest::keyClick(bar(), Qt::Key_Right);
         QCOMPARE(highlighted(), QStringLiteral("Setup"));
         QTest::keyClick(bar(), Qt::Key_Return);
         QTRY_VERIFY(world_->window->options_window()->isVisible());
@@ -83,9 +85,8 @@ private Q_SLOTS:
         QFETCH(QString, keys);
         press(world_->control("ActivateAddon"), keys);
         QTRY_COMPARE(highlighted(), QStringLiteral("File"));
-        QTest::keyClick(bar(), Qt::Key_Right);
-        QTest::keyClick(bar(), Qt::Key_Right);
-        QTest::keyClick(bar(), Qt::Key_Right);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(bar(), Qt::Key_Right);
         QCOMPARE(highlighted(), QStringLiteral("Help"));
         QTest::keyClick(bar(), Qt::Key_Return);
         QTRY_VERIFY(QApplication::activePopupWidget());
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QStringList captions;
         for (QAction* action : bar()->actions())
             captions << action->text();
-        QCOMPARE(captions, (QStringList{"File", "Edit", "Setup", "Help", "Remove All Files"}));
+        QCOMPARE(captions, (QStringList{"File", "Edit", "View", "Setup", "Help", "Remove All Files"}));
     }
 };
 

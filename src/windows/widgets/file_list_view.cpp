@@ -1,8 +1,12 @@
 #include "windows/widgets/file_list_view.h"
 
+#include "windows/widgets/rated_name_delegate.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -19,13 +23,17 @@ FileListView::FileListView(AddonList& list, QItemSelectionModel& selection, QWid
     QItemSelectionModel* own = selectionModel();
     setSelectionModel(&selection);
     delete own;
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Click, Ctrl+click, Shift+click, Shift and the arrows, Ctrl+A: several names at once; a
+    // plain click still selects one.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of text: the view need not measure a hundred thousand of them.
     setUniformItemSizes(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
+    // Each row shows its add-on's rating after the name, and tells its notes' first line.
+    setItemDelegate(new RatedNameDelegate(this));
 
     // A click on the name highlighted already changes no selection, yet shows that name again.
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
@@ -97,6 +105,15 @@ void FileListView::keyPressEvent(QKeyEvent* event) {
         Q_EMIT delete_pressed();
         event->accept();
         return;
+    case Qt::Key_Space:
+        // Space takes the name at the keyboard position into the selection, or out of it.
+        if (event->modifiers() != Qt::NoModifier || !currentIndex().isValid())
+            break;
+        as_user([&] {
+            selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        });
+        event->accept();
+        return;
     default:
         break;
     }
@@ -110,6 +127,15 @@ void FileListView::keyboardSearch(const QString& search) {
 void FileListView::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(event->position().toPoint()))
                                                  : QPersistentModelIndex();
+    // A press without keys on one of several names selected may start a drag of them all: the
+    // selection stays as it is until the button is released without one.
+    pressed_in_many_ = pressed_.isValid() && event->modifiers() == Qt::NoModifier &&
+                       selectionModel()->isSelected(pressed_) && selectionModel()->selectedRows().size() > 1;
+    if (pressed_in_many_) {
+        selectionModel()->setCurrentIndex(pressed_, QItemSelectionModel::NoUpdate);
+        event->accept();
+        return;
+    }
     as_user([&] { QListView::mousePressEvent(event); });
 }
 
@@ -119,6 +145,17 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
     const bool carried_out = dragEnabled() && (event->buttons() & Qt::LeftButton) && state() == DragSelectingState &&
                              !viewport()->rect().contains(event->position().toPoint());
+    if (pressed_in_many_) {
+        // The selected names leave together once the pointer leaves the list; within it the
+        // selection stays.
+        if (carried_out || ((event->buttons() & Qt::LeftButton) && !viewport()->rect().contains(event->position().toPoint()))) {
+            pressed_in_many_ = false;
+            if (dragEnabled())
+                startDrag(model()->supportedDragActions());
+            pressed_ = QPersistentModelIndex();
+        }
+        return;
+    }
     if (carried_out) {
         if (pressed_.isValid()) {
             as_user([&] {
@@ -131,10 +168,33 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
         pressed_ = QPersistentModelIndex();
         return;
     }
+    // A press-and-drag without keys moves the one highlight along, as in a list of one choice;
+    // with Shift or Ctrl it takes the range, as Qt does.
+    if ((event->buttons() & Qt::LeftButton) && event->modifiers() == Qt::NoModifier && state() == DragSelectingState) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && at != currentIndex())
+            as_user([&] { selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); });
+        return;
+    }
     const bool drag_enabled = dragEnabled();
     setDragEnabled(false);
     as_user([&] { QListView::mouseMoveEvent(event); });
     setDragEnabled(drag_enabled);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (std::exchange(pressed_in_many_, false)) {
+        // Released where it was pressed: a plain click, which selects that one name.
+        const QModelIndex released = indexAt(event->position().toPoint());
+        if (released.isValid() && released == QModelIndex(pressed_))
+            as_user([&] {
+                selectionModel()->setCurrentIndex(released, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            });
+        Q_EMIT clicked(released);
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
 }
 
 void FileListView::paintEvent(QPaintEvent* event) {

@@ -8,7 +8,7 @@
 
 namespace kitvane {
 
-// A file list of the main window: the names of one AddonList, one of them selectable, through
+// A file list of the main window: the names of one AddonList, any of them selectable, through
 // the list's one selection model, which the view shows and changes and nobody copies.
 //
 // From the keyboard: a list entered with nothing selected has no current row, so that Down or
@@ -34,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyboardSearch(const QString& search) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -52,6 +53,8 @@ private:
     // The row a press of the left button fell on: a drag carries that name, whatever rows the
     // pointer crosses before it leaves the list.
     QPersistentModelIndex pressed_;
+    // The press fell on one of several names selected: a drag carries them all.
+    bool pressed_in_many_ = false;
 };
 
 }  // namespace kitvane
