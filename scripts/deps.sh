@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|run|test|package|fuzz
 set -euo pipefail
 
-build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libarchive-dev)
 # The windows are laid out for DejaVu Sans Condensed (fonts-dejavu-extra).
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra)
 # The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.

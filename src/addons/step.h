@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace kitvane {
 
 // One operation on the add-on files that can be taken back and done again: what it did, and
@@ -13,6 +15,7 @@ struct Step {
         Move,     // Activate, Unactivate, a name dragged to the other list
         Delete,   // an add-on deleted into the trash
         Install,  // a file installed from the install window, a drop or the command line
+        Group,    // several steps taken as one (the files installed from one archive): `parts`
     };
 
     Kind kind = Kind::Move;
@@ -23,6 +26,7 @@ struct Step {
     QString in_trash;     // Delete: where the trash holds it; Install, undone: where the installed file went
     QString replaced_in_trash;  // Move, Install: where the file that stood at its new name went
     bool listed = false;  // Delete: it went on the deleted add-ons list with this delete
+    std::vector<Step> parts;  // Group: its steps in the order they were done
 };
 
 }  // namespace kitvane

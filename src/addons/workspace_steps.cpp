@@ -112,6 +112,8 @@ Outcome Workspace::undo(const std::shared_ptr<Step>& step) {
         return undo_delete(*step);
     case Step::Kind::Install:
         return undo_install(*step);
+    case Step::Kind::Group:
+        return undo_group(*step);
     }
     return Outcome::done();
 }
@@ -124,6 +126,8 @@ Outcome Workspace::redo(const std::shared_ptr<Step>& step) {
         return redo_delete(*step);
     case Step::Kind::Install:
         return redo_install(*step);
+    case Step::Kind::Group:
+        return redo_group(*step);
     }
     return Outcome::done();
 }

@@ -25,6 +25,7 @@ private:
         case Step::Kind::Delete:
             return QStringLiteral("Delete %1").arg(name);
         case Step::Kind::Install:
+        case Step::Kind::Group:  // the files of one archive, named by the archive
             return QStringLiteral("Install %1").arg(name);
         }
         return name;
