@@ -137,6 +137,25 @@ Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& wat
 
 bool is_archive_name(const QString& path) { return ends_with_any(path, kArchiveEnds); }
 
+bool is_archive(const QString& path) {
+    if (!is_archive_name(path) || !state_of(path).is_regular)
+        return false;
+    const int fd = ::open(path_bytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    unsigned char head[6] = {};
+    const ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got < 2)
+        return false;
+    const QByteArray bytes(reinterpret_cast<const char*>(head), qsizetype(got));
+    for (const QByteArray& magic : {QByteArray("PK\x03\x04"), QByteArray("PK\x05\x06"), QByteArray("7z\xbc\xaf\x27\x1c"),
+                                    QByteArray("Rar!\x1a\x07"), QByteArray("\x1f\x8b"), QByteArray("\xfd" "7zXZ")})
+        if (bytes.startsWith(magic))
+            return true;
+    return false;
+}
+
 void judge_entry(ArchiveEntry& entry) {
     const QString& path = entry.path;
     const QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);

@@ -15,6 +15,11 @@ namespace kitvane {
 // end of the file's name. A zip-format add-on of the game's own (.pk3 and the like) is an
 // add-on, not an archive to unpack.
 bool is_archive_name(const QString& path);
+// An archive to unpack: a regular file of such a name whose first bytes are those of a zip, 7z,
+// RAR, gzip or xz file. A file named so that holds anything else is an add-on of its own, as
+// any other file is installed whole; a damaged archive keeps its first bytes, and is named as
+// damaged when it is read.
+bool is_archive(const QString& path);
 
 // One entry of an archive as its header tells it.
 struct ArchiveEntry {

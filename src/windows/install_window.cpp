@@ -98,7 +98,7 @@ void InstallWindow::give_files(const QStringList& files) {
     given_files_ = files;
     if (files.isEmpty())
         return;
-    if (is_archive_name(files.constFirst())) {
+    if (is_archive(files.constFirst())) {
         given_files_.removeFirst();
         show_archive(files.constFirst());
         return;
@@ -125,7 +125,7 @@ void InstallWindow::install_addon() {
     QStringList items;
     for (qsizetype i = 0; i < files.size(); ++i) {
         // An archive's files are listed first, to be chosen; the files after it wait.
-        if (is_archive_name(files.at(i))) {
+        if (is_archive(files.at(i))) {
             if (!items.isEmpty())
                 show_results(items);
             given_files_ = files.mid(i + 1);

@@ -401,7 +401,7 @@ void MainWindow::install_dropped(Side target, const QList<QUrl>& dropped_urls) {
     // An archive dropped opens the install window on its files, its destination the list's folder.
     QList<QUrl> urls;
     for (const QUrl& url : dropped_urls) {
-        if (const QString path = FilePath::from_url(url).text(); is_archive_name(path) && state_of(path).is_regular)
+        if (const QString path = FilePath::from_url(url).text(); is_archive(path))
             InstallWindow::open(this, workspace_.list(target).folder(), dialogs_, workspace_, {path});
         else
             urls.push_back(url);

@@ -17,6 +17,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace kitvane {
 namespace {
 
@@ -243,6 +245,25 @@ TEST(ArchiveNames, JudgedByNameAlone) {
         EXPECT_EQ(entry.name, QString::fromUtf8(row.name)) << row.path;
         EXPECT_EQ(entry.addon, row.addon) << row.path;
     }
+}
+
+// An archive by its name and its first bytes: a file named .zip holding anything else is an
+// add-on like any other, and a pipe is never opened for reading.
+TEST(ArchiveNames, ArchivesByNameAndFirstBytes) {
+    TempFolder dir;
+    ASSERT_TRUE(test::make_archive(dir.file("real.zip"), MadeFormat::Zip, {{"a.pak", "a"}}));
+    ASSERT_TRUE(test::make_archive(dir.file("real.tar.xz"), MadeFormat::TarXz, {{"a.pak", "a"}}));
+    ASSERT_TRUE(test::make_archive(dir.file("real.7z"), MadeFormat::SevenZip, {{"a.pak", "a"}}));
+    ASSERT_TRUE(QFile::copy(dir.file("real.zip"), dir.file("real.pk3")));
+    dir.write("plain.zip", "addon bytes");
+    dir.write("empty.zip", "");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("pipe.zip")).constData(), 0600), 0);
+    dir.make_folder("folder.zip");
+    const std::map<QString, bool> expected = {{"real.zip", true},   {"real.tar.xz", true}, {"real.7z", true},
+                                              {"real.pk3", false},  {"plain.zip", false},  {"empty.zip", false},
+                                              {"pipe.zip", false},  {"folder.zip", false}, {"missing.zip", false}};
+    for (const auto& [name, archive] : expected)
+        EXPECT_EQ(is_archive(dir.file(name)), archive) << name.toStdString();
 }
 
 TEST(ArchiveNames, ArchivesByTheirEnds) {
