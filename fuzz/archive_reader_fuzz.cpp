@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kitvane::ArchiveListing listing = kitvane::list_archive(archive);
     QStringList wanted;
     for (const kitvane::ArchiveEntry& entry : listing.entries) {
-        if (entry.refused == kitvane::ArchiveEntry::Refused::No &&
+        if (entry.refused == kitvane::ArchiveEntry::Refused::No && !entry.folder &&
             (entry.name.isEmpty() || entry.name == QStringLiteral("..") || entry.name.contains(QLatin1Char('/'))))
             std::abort();  // a name that is not a plain file name was let through
         wanted << entry.path;

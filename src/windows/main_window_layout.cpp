@@ -135,6 +135,7 @@ void MainWindow::create_menus() {
     edit_menu_->setObjectName(QStringLiteral("EDIT"));
     edit_menu_->addAction(history_->undo_action());
     edit_menu_->addAction(history_->redo_action());
+    create_view_menu(bar);
     setup_action_ = bar->addAction(QStringLiteral("Setup"));
     setup_action_->setObjectName(QStringLiteral("Options"));
     help_menu_ = bar->addMenu(QStringLiteral("Help"));

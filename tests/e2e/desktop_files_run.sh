@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the real program on an X display (run it under xvfb-run) as the desktop starts it: the
-# keyboard way into the menu bar (F10, Right, Enter opens Setup), then a settings profile named
+# keyboard way into the menu bar (F10, Right, Right, Right, Enter opens Setup), then a settings profile named
 # by a relative path on the command line of a second start, which the running copy loads, and
 # an add-on opened the same way, which the running copy offers in its install window; Escape
 # closes that window. Usage: desktop_files_run.sh <kitvane binary> <close_window helper>
@@ -54,11 +54,12 @@ sleep 0.5
 xdotool windowfocus --sync "$main"
 wait_for_focus "$main" || fail "the main window did not take the focus"
 
-# F10 highlights File; Right moves to Setup; Enter opens the options window.
-press F10 Right Return
+# F10 highlights File; Right passes Edit and View to Setup; Enter
+# opens the options window.
+press F10 Right Right Right Return
 options=$(wait_for_window '^Kitvane Options$')
-[ -n "$options" ] || fail "F10, Right, Enter did not open the options window"
-echo "F10, Right, Enter opened Setup"
+[ -n "$options" ] || fail "F10, Right, Right, Right, Enter did not open the options window"
+echo "F10, Right, Right, Right, Enter opened Setup"
 
 # A second start, in another folder, with a relative path: it ends at once, and the running copy
 # loads the profile as Load Settings would: the next start loads it too.

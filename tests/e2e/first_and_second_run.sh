@@ -45,7 +45,7 @@ xdotool search --name '^Welcome To Kitvane$' >/dev/null 2>&1 && fail "the welcom
 same_bytes "$work/KVSET.KVD" '"%s/"\r\n' "$work"
 # Closing the main window ends the program also while the options window is open.
 sleep 0.5
-xdotool mousemove --window "$main" 89 9 click 1  # "Setup", the third item of the menu bar
+xdotool mousemove --window "$main" 127 9 click 1  # "Setup", the fourth item of the menu bar (File, Edit, View)
 [ -n "$(wait_for_window '^Kitvane Options$')" ] || fail "Setup did not open the options window"
 close_and_wait "$main"
 for folder in "$HOME/.config/kitvane" "$HOME/.local/share/kitvane"; do

@@ -64,8 +64,8 @@ pid=$!
 main=$(wait_for_window '^Kitvane - $')
 [ -n "$main" ] || fail "no main window"
 
-# Setup, the third item of the menu bar (after File and Edit), opens the options window.
-click_at "$main" 89 9
+# Setup, the fourth item of the menu bar (after File, Edit and View), opens the options window.
+click_at "$main" 127 9
 options=$(wait_for_window '^Kitvane Options$')
 [ -n "$options" ] || fail "Setup did not open the options window"
 
