@@ -121,6 +121,7 @@ private Q_SLOTS:
         const QStringList expected = {
             QStringLiteral("=File"),         QStringLiteral("  LG=Launch "), QStringLiteral("  INSTALLADDON=Install Addon"),
             QStringLiteral("=Edit"),         QStringLiteral("  UNDO=Undo"),  QStringLiteral("  REDO=Redo"),
+            QStringLiteral("=View"),         QStringLiteral("  PREVIEWITEM=Preview"),
             QStringLiteral("Options=Setup"), QStringLiteral("=Help"),        QStringLiteral("  About=About"),
             QStringLiteral("  WN=Whats New?"), QStringLiteral("RAF=Remove All Files"),
         };
