@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # qt6-tools-dev and qt6-l10n-tools build the translations (lupdate, lrelease and their CMake functions).
-build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libarchive-dev)
 # The windows are laid out for DejaVu Sans Condensed (fonts-dejavu-extra).
 # Qt's own boxes and dialogs (Yes, No, file dialogs) speak the user's language with qt6-translations-l10n.
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)

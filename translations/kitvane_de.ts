@@ -313,6 +313,38 @@
         <source>Cannot write %1.</source>
         <translation>%1 kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The archive %1 is damaged (%2): nothing was installed from it.</source>
+        <translation>Das Archiv %1 ist beschädigt (%2): Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>The archive %1 is encrypted (%2 needs a password): nothing was installed from it.</source>
+        <translation>Das Archiv %1 ist verschlüsselt (%2 braucht ein Passwort): Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Cannot read the archive %1: %2.</source>
+        <translation>Das Archiv %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>The install from %1 was cancelled.</source>
+        <translation>Die Installation aus %1 wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: another file of the archive has the name %2.</source>
+        <translation>%1 wurde nicht installiert: Eine andere Datei des Archivs hat den Namen %2.</translation>
+    </message>
+    <message>
+        <source>Cannot unpack %1 into %2: %3.</source>
+        <translation>%1 kann nicht nach %2 entpackt werden: %3.</translation>
+    </message>
+    <message>
+        <source>%1 was not installed: it could not be written into %2 (%3).</source>
+        <translation>%1 wurde nicht installiert: Die Datei konnte nicht nach %2 geschrieben werden (%3).</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
@@ -470,6 +502,46 @@
     <message>
         <source> Deleted %1 seccesfuly</source>
         <translation> %1 erfolgreich gelöscht</translation>
+    </message>
+    <message>
+        <source>its name leads out of the folder</source>
+        <translation>ihr Name führt aus dem Ordner hinaus</translation>
+    </message>
+    <message>
+        <source>it is a link</source>
+        <translation>sie ist ein Verweis</translation>
+    </message>
+    <message>
+        <source>it is a device or a pipe, not a file</source>
+        <translation>sie ist ein Gerät oder eine Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>it unpacks to far more than it takes in the archive</source>
+        <translation>sie wird entpackt weit größer, als sie im Archiv ist</translation>
+    </message>
+    <message>
+        <source> Files in %1 (the checked ones will be installed):</source>
+        <translation> Dateien in %1 (die angehakten werden installiert):</translation>
+    </message>
+    <message>
+        <source>    %1 - never installed: %2</source>
+        <translation>    %1 - wird nie installiert: %2</translation>
+    </message>
+    <message>
+        <source> No file of %1 was installed: none was checked.</source>
+        <translation> Keine Datei aus %1 wurde installiert: Keine war angehakt.</translation>
+    </message>
+    <message>
+        <source> Unpacking %1 ...</source>
+        <translation> %1 wird entpackt ...</translation>
+    </message>
+    <message>
+        <source> Installed %1 to %2</source>
+        <translation> %1 nach %2 installiert</translation>
+    </message>
+    <message>
+        <source> Not installed: %1 (%2)</source>
+        <translation> Nicht installiert: %1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -842,6 +914,10 @@ Angezeigte aktive Add-ons: %2</translation>
         <source>Sort by Rating</source>
         <translation>Nach Bewertung sortieren</translation>
     </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::OptionsWindow</name>
@@ -896,6 +972,21 @@ Angezeigte aktive Add-ons: %2</translation>
     <message>
         <source>This value is %1 characters long: only its start is shown, and it cannot be changed here.</source>
         <translation>Dieser Wert ist %1 Zeichen lang: Nur sein Anfang wird gezeigt, und er kann hier nicht geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>kitvane::PreviewWindow</name>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>No preview</source>
+        <translation>Keine Vorschau</translation>
+    </message>
+    <message>
+        <source>Picture of the add-on shown</source>
+        <translation>Bild des angezeigten Add-ons</translation>
     </message>
 </context>
 <context>

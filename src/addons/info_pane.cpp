@@ -269,6 +269,16 @@ void InfoPane::write_info(const QString& path, std::vector<RecordValue> record) 
     saver_.save(path, std::move(record));
 }
 
+bool InfoPane::give_first_notes(const QString& name, const QString& notes) {
+    const QString path = info_path(name);
+    if (path.isEmpty() || saver_.newest(path) || name_state_of(path).exists)
+        return false;
+    write_info(path, {RecordValue::whole_number(qint16(kDefaultRating)), RecordValue::text(notes)});
+    if (shown_ == name)
+        show_info(name);  // read again: the save just queued is what it shows
+    return true;
+}
+
 void InfoPane::erase_info(const QString& disabled, const QString& active) {
     saver_.flush();  // no queued save may bring back a file deleted here
     for (const QString& name : {disabled, active}) {

@@ -102,6 +102,10 @@ public:
     // is skipped), then shows the disabled list's add-on and after it the active list's, each
     // writing the default where its file was deleted.
     void erase_info(const QString& disabled, const QString& active);
+    // Add-on `name` has no info file yet (none on the disk, none being saved): it gets one with
+    // these notes and the default rating, shown at once where it is the add-on shown. False,
+    // and nothing written, where it has one or no info folder is set.
+    bool give_first_notes(const QString& name, const QString& notes);
 
     // Waits until every save made so far is on the disk, and reports them.
     void flush() { saver_.flush(); }

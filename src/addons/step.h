@@ -16,6 +16,7 @@ struct Step {
         Delete,   // an add-on deleted into the trash
         Install,  // a file installed from the install window, a drop or the command line
         Batch,    // several moves or deletes done at once: `parts`, all of one kind and one folder
+        Group,    // several steps taken as one (the files installed from one archive): `parts`
     };
 
     Kind kind = Kind::Move;
@@ -26,7 +27,8 @@ struct Step {
     QString in_trash;     // Delete: where the trash holds it; Install, undone: where the installed file went
     QString replaced_in_trash;  // Move, Install: where the file that stood at its new name went
     bool listed = false;  // Delete: it went on the deleted add-ons list with this delete
-    std::vector<Step> parts;  // Batch: one step per add-on, each a Move or each a Delete, in the list's order
+    std::vector<Step> parts;  // Batch: one step per add-on, each a Move or each a Delete, in the list's order;
+                              // Group: its steps in the order they were done
 };
 
 }  // namespace kitvane

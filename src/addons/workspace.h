@@ -2,6 +2,7 @@
 
 #include "addons/addon_folders.h"
 #include "addons/addon_list.h"
+#include "addons/archive_install.h"
 #include "addons/deleted_addons.h"
 #include "addons/folder_watcher.h"
 #include "addons/info_pane.h"
@@ -160,6 +161,12 @@ public:
     // first for each file on the deleted add-ons list (its name), and a No skips it.
     using GoOn = std::function<bool(const QString& name)>;
     DropResult install_dropped(Side target, const QList<QUrl>& urls, const GoOn& go_on);
+    // Installs the entries named (names in the archive) of an archive into the folder named by
+    // destination_text, as install_from_archive() does, as a job where the archive is large; the
+    // files installed are one step, and each that has no info file yet takes the archive's
+    // readme as its notes.
+    ArchiveInstallResult install_archive(const QString& archive, const QStringList& entries,
+                                         const QString& destination_text);
 
     // Takes a step back: a move moved back (and a file it replaced back from the trash), a
     // delete taken back from the trash (and off the deleted add-ons list, where it put it
@@ -194,6 +201,8 @@ Q_SIGNALS:
     void job_finished(const kitvane::Outcome& outcome, kitvane::Side side, kitvane::Workspace::Origin origin);
     // An install that ran as a job is done.
     void install_finished(const kitvane::InstallResult& result);
+    // An install from an archive that ran as a job is done.
+    void archive_install_finished(const kitvane::ArchiveInstallResult& result);
 
 private:
     // Takes the text without writing it; false when it is the text already.
@@ -216,10 +225,13 @@ private:
     Outcome finish_move(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
                         MoveResult moved, Origin origin, const std::shared_ptr<Step>& step, bool highlight);
     InstallResult finish_install(InstallResult result, const QString& destination);
+    ArchiveInstallResult finish_archive(ArchiveInstallResult result);
     Outcome undo_delete(Step& step);
     Outcome redo_delete(Step& step);
     Outcome undo_install(Step& step);
     Outcome redo_install(Step& step);
+    Outcome undo_group(Step& step);
+    Outcome redo_group(Step& step);
     // The lists that show `folder` take or lose `name`; the list of `side` first.
     void show_added(const QString& folder, const QString& name);
     void show_removed(const QString& folder, const QString& name);

@@ -116,6 +116,8 @@ Outcome Workspace::undo(const std::shared_ptr<Step>& step) {
         return undo_install(*step);
     case Step::Kind::Batch:
         return undo_batch(step);
+    case Step::Kind::Group:
+        return undo_group(*step);
     }
     return Outcome::done();
 }
@@ -130,6 +132,8 @@ Outcome Workspace::redo(const std::shared_ptr<Step>& step) {
         return redo_install(*step);
     case Step::Kind::Batch:
         return redo_batch(step);
+    case Step::Kind::Group:
+        return redo_group(*step);
     }
     return Outcome::done();
 }

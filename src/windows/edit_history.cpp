@@ -29,6 +29,8 @@ private:
             return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
         case Step::Kind::Batch:
             return describe_batch(step);
+        case Step::Kind::Group:  // the files of one archive, named by the archive
+            return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
         }
         return name;
     }

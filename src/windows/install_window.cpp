@@ -83,6 +83,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(change_button_, &QPushButton::clicked, this, &InstallWindow::change_destination);
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
     connect(&workspace_, &Workspace::install_finished, this, &InstallWindow::copy_finished);
+    connect(&workspace_, &Workspace::archive_install_finished, this, &InstallWindow::archive_finished);
     fit_texts(this);
 }
 
@@ -97,6 +98,11 @@ void InstallWindow::give_files(const QStringList& files) {
     given_files_ = files;
     if (files.isEmpty())
         return;
+    if (is_archive(files.constFirst())) {
+        given_files_.removeFirst();
+        show_archive(files.constFirst());
+        return;
+    }
     QStringList items;
     for (const QString& file : files)
         items.push_back(tr(" To install: ") + file);
@@ -104,6 +110,10 @@ void InstallWindow::give_files(const QStringList& files) {
 }
 
 void InstallWindow::install_addon() {
+    if (!archive_.isEmpty()) {
+        show_results(install_checked());
+        return;
+    }
     QStringList files = std::exchange(given_files_, {});
     if (files.isEmpty()) {
         const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
@@ -113,8 +123,17 @@ void InstallWindow::install_addon() {
         files.push_back(*chosen);
     }
     QStringList items;
-    for (const QString& file : files)
-        items += install_one(file);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // An archive's files are listed first, to be chosen; the files after it wait.
+        if (is_archive(files.at(i))) {
+            if (!items.isEmpty())
+                show_results(items);
+            given_files_ = files.mid(i + 1);
+            show_archive(files.at(i));
+            return;
+        }
+        items += install_one(files.at(i));
+    }
     if (!items.isEmpty())
         show_results(items);
 }

@@ -42,17 +42,30 @@ public:
     static QString copying_text(const InstallResult& result);
     // A copy from another disk is done: its line gives way to what became of it.
     void copy_finished(const InstallResult& result);
+    // An archive chosen or given: the list shows its files, the add-ons checked, and the next
+    // Install Addon (or Enter) installs the checked ones (install_window_archive.cpp).
+    void show_archive(const QString& archive);
+    const QString& listed_archive() const { return archive_; }
+    // What the results list says of an install from an archive.
+    QStringList archive_texts(const ArchiveInstallResult& result) const;
+    void archive_finished(const ArchiveInstallResult& result);
     void change_destination();
 
 private:
     void show_results(const QStringList& items);
     // Installs one file; the items that tell what happened.
     QStringList install_one(const QString& file);
+    // Installs the files checked in the archive's list.
+    QStringList install_checked();
+    // The list grows while it shows an archive's files, and shrinks back after.
+    void set_list_tall(bool tall);
 
     Dialogs& dialogs_;
     Workspace& workspace_;
     FileDialogState file_dialog_;
     QStringList given_files_;
+    QString archive_;  // the archive whose files the list shows, waiting for Install Addon
+    int list_growth_ = 0;
     QLineEdit* destination_box_ = nullptr;
     QListWidget* results_list_ = nullptr;
     QPushButton* install_button_ = nullptr;

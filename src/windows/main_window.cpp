@@ -1,8 +1,10 @@
 #include "windows/main_window.h"
 
+#include "platform/file_path.h"
 #include "platform/path_bytes.h"
 
 #include "windows/already_tried.h"
+#include "windows/install_window.h"
 #include "windows/list_drops.h"
 #include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
@@ -396,7 +398,17 @@ void MainWindow::take_drops() {
 
 FileListView* MainWindow::list_view(Side side) const { return side == Side::Active ? active_list_ : disabled_list_; }
 
-void MainWindow::install_dropped(Side target, const QList<QUrl>& urls) {
+void MainWindow::install_dropped(Side target, const QList<QUrl>& dropped_urls) {
+    // An archive dropped opens the install window on its files, its destination the list's folder.
+    QList<QUrl> urls;
+    for (const QUrl& url : dropped_urls) {
+        if (const QString path = FilePath::from_url(url).text(); is_archive(path))
+            InstallWindow::open(this, workspace_.list(target).folder(), dialogs_, workspace_, {path});
+        else
+            urls.push_back(url);
+    }
+    if (urls.isEmpty())
+        return;
     const DropResult dropped = workspace_.install_dropped(
         target, urls, [this](const QString& name) { return go_on_with(this, name, workspace_.deleted_addons(), dialogs_); });
     if (dropped.problems.empty())

@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
@@ -104,6 +105,8 @@ private:
     void create_controls();
     void lay_out_controls();
     void create_menus();
+    // The View menu and its Preview window (main_window_view.cpp).
+    void open_preview();
     void set_tab_order();
     void connect_handlers();
     void connect_info_pane();
@@ -183,6 +186,7 @@ private:
     QMenu* file_menu_ = nullptr;
     QMenu* edit_menu_ = nullptr;
     QMenu* view_menu_ = nullptr;
+    class PreviewWindow* preview_window_ = nullptr;
     QAction* launch_action_ = nullptr;
     QAction* install_action_ = nullptr;
     QAction* setup_action_ = nullptr;

@@ -137,7 +137,7 @@ void MainWindow::create_menus() {
     edit_menu_->addAction(history_->redo_action());
     edit_menu_->addSeparator();
     edit_menu_->addAction(find_action_);
-    // The order of the lists' names; a preview of the add-on may join it.
+    // The order of the lists' names; and the preview of the add-on shown.
     QMenu* view = bar->addMenu(tr("View"));
     view->setObjectName(QStringLiteral("VIEW"));
     create_view_menu(view);

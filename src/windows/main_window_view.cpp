@@ -1,6 +1,7 @@
 // The View menu of the main window: the order of the lists' names, kept across starts in the
-// program's own view settings file.
+// program's own view settings file, and the Preview window of the add-on shown.
 #include "windows/main_window.h"
+#include "windows/preview_window.h"
 
 #include "settings/view_settings.h"
 
@@ -42,6 +43,12 @@ void MainWindow::create_view_menu(QMenu* view) {
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, sort = order.order] { set_sort(sort); });
     }
+    view->addSeparator();
+    QAction* preview = view->addAction(tr("Preview"));
+    preview->setObjectName(QStringLiteral("PREVIEWITEM"));
+    preview->setShortcut(QKeySequence(Qt::Key_F3));
+    preview->setShortcutContext(Qt::ApplicationShortcut);
+    connect(preview, &QAction::triggered, this, &MainWindow::open_preview);
 }
 
 // Another order: the lists take it at once, and the next start shows it again. A settings file
@@ -51,6 +58,15 @@ void MainWindow::set_sort(SortOrder order) {
     ViewSettings view;
     view.sort = order;
     (void)view.save(view_settings_path(workspace_));
+}
+
+// "Preview": non-modal, created once and kept while the program runs.
+void MainWindow::open_preview() {
+    if (!preview_window_)
+        preview_window_ = new PreviewWindow(
+            workspace_, PreviewWindow::place_file_in(workspace_.program_files().folder().path()), this);
+    preview_window_->show();
+    preview_window_->raise();
 }
 
 }  // namespace kitvane

@@ -124,7 +124,8 @@ private Q_SLOTS:
             QStringLiteral("  ="),           QStringLiteral("  FINDACTION=Find"),
             QStringLiteral("=View"),         QStringLiteral("  SORTNAME=Sort by Name"),
             QStringLiteral("  SORTMODIFIED=Sort by Date Modified"), QStringLiteral("  SORTSIZE=Sort by Size"),
-            QStringLiteral("  SORTRATING=Sort by Rating"),
+            QStringLiteral("  SORTRATING=Sort by Rating"), QStringLiteral("  ="),
+            QStringLiteral("  PREVIEWITEM=Preview"),
             QStringLiteral("Options=Setup"), QStringLiteral("=Help"),        QStringLiteral("  About=About"),
             QStringLiteral("  WN=Whats New?"), QStringLiteral("RAF=Remove All Files"),
         };

@@ -1,0 +1,137 @@
+// The install window's archives: the list of an archive's files to choose from, and what became
+// of the files installed from it.
+#include "windows/install_window.h"
+
+#include "platform/file_path.h"
+#include "platform/path_bytes.h"
+
+#include "windows/already_tried.h"
+
+namespace kitvane {
+
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole + 1;
+// The rows the list grows by while it shows an archive's files.
+constexpr int kArchiveRows = 8;
+
+QString refusal_text(ArchiveEntry::Refused why) {
+    switch (why) {
+    case ArchiveEntry::Refused::Outside:
+        return InstallWindow::tr("its name leads out of the folder");
+    case ArchiveEntry::Refused::Link:
+        return InstallWindow::tr("it is a link");
+    case ArchiveEntry::Refused::Special:
+        return InstallWindow::tr("it is a device or a pipe, not a file");
+    case ArchiveEntry::Refused::TooLarge:
+        return InstallWindow::tr("it unpacks to far more than it takes in the archive");
+    case ArchiveEntry::Refused::No:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void InstallWindow::show_archive(const QString& archive) {
+    archive_.clear();
+    const ArchiveListing listing = list_archive(archive);
+    if (!listing.status) {
+        set_list_tall(false);
+        show_results({QLatin1Char(' ') + listing.status.message()});
+        return;
+    }
+    archive_ = archive;
+    set_list_tall(true);
+    results_list_->clear();
+    auto* heading = new QListWidgetItem(tr(" Files in %1 (the checked ones will be installed):").arg(shown_text(archive)),
+                                       results_list_);
+    heading->setFlags(Qt::ItemIsEnabled);
+    for (const ArchiveEntry& entry : listing.entries) {
+        if (entry.folder)
+            continue;
+        auto* item = new QListWidgetItem(results_list_);
+        item->setData(kEntryRole, entry.path);
+        if (entry.refused != ArchiveEntry::Refused::No) {
+            item->setText(tr("    %1 - never installed: %2").arg(shown_text(entry.path), refusal_text(entry.refused)));
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            continue;
+        }
+        item->setText(QLatin1Char(' ') + shown_text(entry.path));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(entry.addon ? Qt::Checked : Qt::Unchecked);
+    }
+    // While the files wait to be chosen, Enter installs them.
+    install_button_->setDefault(true);
+}
+
+QStringList InstallWindow::install_checked() {
+    const QString archive = std::exchange(archive_, QString());
+    install_button_->setDefault(false);
+    QStringList entries;
+    for (int row = 0; row < results_list_->count(); ++row) {
+        const QListWidgetItem* item = results_list_->item(row);
+        if (!item->data(Qt::CheckStateRole).isValid() || item->checkState() != Qt::Checked)
+            continue;
+        const QString path = item->data(kEntryRole).toString();
+        ArchiveEntry entry;
+        entry.path = path;
+        judge_entry(entry);  // the name it gets in the folder: the one the deleted list may hold
+        if (go_on_with(this, entry.name, workspace_.deleted_addons(), dialogs_))
+            entries.push_back(path);
+    }
+    set_list_tall(false);
+    if (entries.isEmpty())
+        return {tr(" No file of %1 was installed: none was checked.").arg(shown_text(archive))};
+    const ArchiveInstallResult result = workspace_.install_archive(archive, entries, destination_box_->text());
+    if (result.started)
+        return {tr(" Unpacking %1 ...").arg(shown_text(archive))};
+    return archive_texts(result);
+}
+
+QStringList InstallWindow::archive_texts(const ArchiveInstallResult& result) const {
+    if (!result.status)
+        return {QLatin1Char(' ') + result.status.message()};
+    QStringList texts;
+    for (const InstallResult& one : result.installed) {
+        if (one.placed)
+            texts.push_back(tr(" Installed %1 to %2").arg(shown_text(one.source), shown_text(one.target)));
+        else
+            texts.push_back(QLatin1Char(' ') + one.status.message());
+    }
+    for (const ArchiveInstallResult::Refusal& refused : result.refused) {
+        if (refused.why != ArchiveEntry::Refused::No)
+            texts.push_back(tr(" Not installed: %1 (%2)").arg(shown_text(refused.path), refusal_text(refused.why)));
+        else
+            texts.push_back(QLatin1Char(' ') + refused.status.message());
+    }
+    return texts;
+}
+
+void InstallWindow::archive_finished(const ArchiveInstallResult& result) {
+    const QList<QListWidgetItem*> unpacking =
+        results_list_->findItems(tr(" Unpacking %1 ...").arg(shown_text(result.archive)), Qt::MatchExactly);
+    const QStringList texts = archive_texts(result);
+    if (unpacking.isEmpty()) {
+        results_list_->addItems(texts);
+        return;
+    }
+    const int row = results_list_->row(unpacking.constFirst());
+    delete results_list_->takeItem(row);
+    results_list_->insertItems(row, texts);
+}
+
+void InstallWindow::set_list_tall(bool tall) {
+    const int growth = tall ? fontMetrics().height() * kArchiveRows : 0;
+    const int by = growth - list_growth_;
+    if (by == 0)
+        return;
+    list_growth_ = growth;
+    results_list_->resize(results_list_->width(), results_list_->height() + by);
+    for (QPushButton* button : {install_button_, change_button_, cancel_button_})
+        button->move(button->x(), button->y() + by);
+    setFixedSize(width(), height() + by);
+}
+
+}  // namespace kitvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace kitvane::test {
+
+// An entry of an archive a test makes.
+struct MadeEntry {
+    enum class Kind { File, Folder, Symlink, Hardlink, Device, Fifo };
+    std::string name;  // its name in the archive, as stored
+    QByteArray data;   // File: its bytes
+    Kind kind = Kind::File;
+    std::string link;  // Symlink, Hardlink: what it points at
+};
+
+// Archive kinds libarchive writes.
+enum class MadeFormat { Zip, SevenZip, TarGz, TarXz };
+
+// The end of a file name of that kind: ".zip", ".7z", ".tar.gz", ".tar.xz".
+QString made_suffix(MadeFormat format);
+
+// Writes an archive of those entries at `path` with libarchive's writer; `password` encrypts a
+// zip's entries. False where libarchive refused.
+bool make_archive(const QString& path, MadeFormat format, const std::vector<MadeEntry>& entries,
+                  const std::string& password = {});
+
+}  // namespace kitvane::test
