@@ -3,7 +3,8 @@
 // a few add-ons, one highlighted with its info, the keyboard focus in the active list and the
 // extra options row with an info folder that does not exist; a second picture has the focus on
 // a picture button. The welcome and install windows, whose texts give path advice, come too.
-// The About and What's New windows come last. A second argument names a desktop font size in
+// The About and What's New windows come last, then a window of 2,000 add-ons with ratings,
+// ordered by rating and narrowed by the find field. A second argument names a desktop font size in
 // points (DejaVu Sans at that size instead of the program's own font), to see the windows grown
 // to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under any QT_SCALE_FACTOR) and
 // QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop gives it one.
@@ -15,8 +16,11 @@
 #include "windows/about_window.h"
 #include "windows/whats_new_window.h"
 #include "windows/widgets/program_font.h"
+#include "records/record_writer.h"
 
+#include <QAction>
 #include <QDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -57,6 +61,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
 
     kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QStringLiteral("forest & lake.map"));
     w.workspace.pick(kitvane::Side::Active);
+    // The pane takes the notes once their info file (none yet) has been read.
+    w.workspace.info_pane().wait_for_read();
     w.window->info_pane().set_notes(QStringLiteral("Two bridges, a good lake.\r\nBest with 4 players."));
     w.window->info_pane().set_rating(87);
     w.control("A")->setFocus(Qt::TabFocusReason);
@@ -106,6 +112,41 @@ bool shoot(const QString& folder, const QString& palette_name) {
     return saved;
 }
 
+// 2,000 disabled and 500 active add-ons, most of them rated with a line of notes, ordered by
+// rating and narrowed to the names or notes holding "castle".
+bool shoot_many(const QString& folder, const QString& palette_name) {
+    MainWindowWorld w;
+    const char* const kinds[] = {"Castle", "Dungeon", "Forest", "Harbour", "Tower"};
+    QStringList disabled;
+    QStringList active;
+    for (int i = 0; i < 2500; ++i) {
+        const QString name = QStringLiteral("%1 of the %2 %3.pak").arg(QString::fromLatin1(kinds[i % 5])).arg(QLatin1String(i % 7 ? "north" : "old")).arg(i, 4, 10, QLatin1Char('0'));
+        (i < 2000 ? disabled : active).push_back(name);
+    }
+    w.set_up_folders(active, disabled);
+    for (int i = 0; i < 2500; ++i) {
+        if (i % 9 == 0)
+            continue;  // some add-ons have no info file yet
+        const QString name = (i < 2000 ? disabled.at(i) : active.at(i - 2000));
+        const QString notes = i % 4 ? QStringLiteral("Played with the clan, round %1.\r\nGood music.").arg(i)
+                                    : QStringLiteral("A castle siege on a river; long but fair.");
+        (void)kitvane::write_records(w.info_folder() + name + QStringLiteral(".ADF"),
+                                     {{kitvane::RecordValue::whole_number(qint16(1 + (i * 37) % 100)), kitvane::RecordValue::text(notes)}},
+                                     kitvane::Durable::Later);
+    }
+    w.window->show();
+    w.window->activateWindow();
+    w.workspace.read_again();
+    w.workspace.notes_index().wait();
+    QApplication::processEvents();
+    w.window->findChild<QAction*>(QStringLiteral("SORTRATING"))->trigger();
+    w.window->open_find();
+    QTest::keyClicks(w.window->find_field(), QStringLiteral("castle"));
+    QApplication::processEvents();
+    w.click_addon("UA", w.workspace.list(kitvane::Side::Disabled).names().value(1));
+    return save(w.window.get(), folder + QStringLiteral("/main-many-%1.png").arg(palette_name));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,9 +165,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     bool saved = shoot(folder, QStringLiteral("default"));
+    saved = shoot_many(folder, QStringLiteral("default")) && saved;
     {
         kitvane::test::ScopedAppPalette dark(kitvane::test::dark_palette());
         saved = shoot(folder, QStringLiteral("dark")) && saved;
+        saved = shoot_many(folder, QStringLiteral("dark")) && saved;
     }
     return saved ? 0 : 1;
 }
