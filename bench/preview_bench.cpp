@@ -3,7 +3,8 @@
 //
 // - "ratio": that click against decoding the same .jpg with QImageReader alone, whole
 //   ("decode_ms"); "scaled_ratio" against QImageReader alone decoding it at the size the window
-//   shows it ("scaled_decode_ms"), the least any preview could take.
+//   shows it ("scaled_decode_ms"), the least any preview could take. "plain_click_ms" is a click
+//   on an add-on without a picture up to "No preview": what the click costs besides the picture.
 // - "stall_ratio": the longest gap between two ticks of a 5 ms timer on the window's thread from
 //   just before the click to the picture shown ("click_stall_ms"), against the longest gap while
 //   idle for as long ("idle_stall_ms").
@@ -106,8 +107,17 @@ public:
     // Runs the event loop for `span`.
     static void run_for(Clock::duration span) {
         const auto end = Clock::now() + span;
-        while (Clock::now() < end)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        run_until([&] { return Clock::now() >= end; });
+    }
+    // Runs the event loop until `done`, sleeping while there is nothing to do as the program's
+    // own loop does (processEvents with a time limit would spin, and take a core from the
+    // threads measured); a 5 ms timer wakes it at the latest.
+    template <class Done>
+    static void run_until(Done done) {
+        QTimer wake;
+        wake.start(5);
+        while (!done())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
 private:
@@ -154,8 +164,7 @@ struct World {
     // Runs the event loop until the Preview window shows what it was last asked for.
     void wait_shown() {
         const auto give_up = Clock::now() + std::chrono::seconds(30);
-        while (preview->loading() && Clock::now() < give_up)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        StallProbe::run_until([&] { return !preview->loading() || Clock::now() >= give_up; });
     }
 
     std::string reason;
@@ -181,11 +190,13 @@ void BM_PreviewOfLargeJpg(benchmark::State& state) {
         return;
     }
     StallProbe probe;
-    double decode = 0, scaled_decode = 0, click = 0, click_stall = 0, idle_stall = 0;
+    double decode = 0, scaled_decode = 0, plain_click = 0, click = 0, click_stall = 0, idle_stall = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto plain_clicked = Clock::now();
         world.click(QStringLiteral("plain.pak"));
         world.wait_shown();
+        plain_click += seconds(Clock::now() - plain_clicked);
         if (world.preview->shown() != PreviewWindow::tr("No preview")) {
             state.SkipWithError("an add-on without a picture shows one");
             return;
@@ -232,6 +243,7 @@ void BM_PreviewOfLargeJpg(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["scaled_decode_ms"] = 1000 * scaled_decode / n;
     state.counters["scaled_ratio"] = scaled_decode > 0 ? click / scaled_decode : 0;
+    state.counters["plain_click_ms"] = 1000 * plain_click / n;
     state.counters["click_stall_ms"] = 1000 * click_stall / n;
     state.counters["idle_stall_ms"] = 1000 * idle_stall / n;
     state.counters["stall_ratio"] = idle_stall > 0 ? click_stall / idle_stall : 0;
