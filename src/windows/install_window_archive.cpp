@@ -7,6 +7,8 @@
 
 #include "windows/already_tried.h"
 
+#include <QCoreApplication>
+
 namespace kitvane {
 
 namespace {
@@ -35,7 +37,39 @@ QString refusal_text(ArchiveEntry::Refused why) {
 
 void InstallWindow::show_archive(const QString& archive) {
     archive_.clear();
-    const ArchiveListing listing = list_archive(archive);
+    reading_ = archive;
+    const quint64 id = ++listing_id_;
+    set_list_tall(false);
+    show_results({tr(" Reading %1 ...").arg(shown_text(archive))});
+    install_button_->setEnabled(false);
+    install_button_->setDefault(false);
+    reader_.run([box = listings_, lister = lister_, id, archive] {
+        Listed listed;
+        listed.id = id;
+        listed.archive = archive;
+        listed.listing = lister(archive);
+        box->put(std::move(listed));
+    });
+}
+
+void InstallWindow::take_listing() {
+    std::optional<Listed> listed = listings_->take();
+    if (!listed || listed->id != listing_id_)
+        return;  // a later archive took over
+    reading_.clear();
+    install_button_->setEnabled(true);
+    show_listing(listed->archive, listed->listing);
+}
+
+void InstallWindow::wait_for_listing() {
+    while (!reading_.isEmpty()) {
+        reader_.wait_idle();
+        QCoreApplication::sendPostedEvents(this);
+        take_listing();
+    }
+}
+
+void InstallWindow::show_listing(const QString& archive, const ArchiveListing& listing) {
     if (!listing.status) {
         set_list_tall(false);
         show_results({QLatin1Char(' ') + listing.status.message()});
