@@ -66,6 +66,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     });
     description->setWordWrap(true);
     results_list_->addItem(tr(kNothingYet));
+    show_boxes_on_dark(results_list_);
 
     // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {

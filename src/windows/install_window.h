@@ -75,6 +75,7 @@ private:
     // The files of an archive read, shown to be chosen.
     void show_listing(const QString& archive, const ArchiveListing& listing);
     void take_listing();
+    static void show_boxes_on_dark(QListWidget* list);
     // The list grows while it shows an archive's files, and shrinks back after.
     void set_list_tall(bool tall);
 

@@ -35,6 +35,22 @@ QString refusal_text(ArchiveEntry::Refused why) {
 
 }  // namespace
 
+// Styles such as Fusion outline a check box a little darker than the window colour: under a
+// dark palette that outline is hardly darker than the list's dark background, and an unchecked
+// box cannot be seen. There the list's window colour is taken halfway to the text, so that the
+// outlines of its boxes (and of its frame) show.
+void InstallWindow::show_boxes_on_dark(QListWidget* list) {
+    const QPalette inherited = list->palette();
+    const QColor base = inherited.color(QPalette::Base);
+    const QColor text = inherited.color(QPalette::Text);
+    if (base.lightness() >= text.lightness())
+        return;
+    QPalette lighter;
+    lighter.setColor(QPalette::Window, QColor((base.red() + text.red()) / 2, (base.green() + text.green()) / 2,
+                                              (base.blue() + text.blue()) / 2));
+    list->setPalette(lighter);
+}
+
 void InstallWindow::show_archive(const QString& archive) {
     archive_.clear();
     reading_ = archive;
