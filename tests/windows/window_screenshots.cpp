@@ -3,11 +3,12 @@
 // a few add-ons, one highlighted with its info, the keyboard focus in the active list and the
 // extra options row with an info folder that does not exist; a second picture has the focus on
 // a picture button. The welcome and install windows, whose texts give path advice, come too.
-// The About and What's New windows come, then the install window listing an archive's files and
-// the Preview window with a picture and without. A second argument names a desktop font size in
-// points (DejaVu Sans at that size instead of the program's own font), to see the windows grown
-// to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under any QT_SCALE_FACTOR) and
-// QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop gives it one.
+// The About and What's New windows come, then the install window reading and listing an
+// archive's files and the Preview window with a picture and without. A second argument names a
+// desktop font size in points (DejaVu Sans at that size instead of the program's own font), to
+// see the windows grown to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under
+// any QT_SCALE_FACTOR) and QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop
+// gives it one.
 #include "support/archive_maker.h"
 #include "support/dark_palette.h"
 #include "windows/main_window_world.h"
@@ -30,6 +31,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 namespace {
@@ -141,9 +143,17 @@ bool shoot(const QString& folder, const QString& palette_name) {
     if (!kitvane::test::make_archive(archive, kitvane::test::MadeFormat::Zip,
                                      {{"castle.map", "map"}, {"readme.txt", "Castle, by K."}, {"../escape.pak", "out"}}))
         return false;
+    // First while its files are being read, the read held up as on a slow disk.
     kitvane::InstallWindow archive_install(maps, w.dialogs, w.workspace);
+    std::promise<void> release;
+    archive_install.set_lister([released = release.get_future().share()](const QString& path) {
+        (void)released.wait_for(std::chrono::seconds(10));
+        return kitvane::list_archive(path);
+    });
     archive_install.give_files({archive});
     archive_install.show();
+    saved = save(&archive_install, folder + QStringLiteral("/install-reading-%1.png").arg(palette_name)) && saved;
+    release.set_value();
     archive_install.wait_for_listing();
     saved = save(&archive_install, folder + QStringLiteral("/install-archive-%1.png").arg(palette_name)) && saved;
     archive_install.hide();
