@@ -10,8 +10,9 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-tools-dev qt6-l10n
 run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n)
 # The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
 package_pkgs=(dpkg-dev file lintian)
-# The tests also validate the installed desktop entry and metainfo, and build the package.
-test_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
+# The tests also validate the installed desktop entry and metainfo, and build the package; a
+# run of the Preview window has a window manager (openbox).
+test_pkgs=(xvfb x11-utils xdotool imagemagick openbox fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
   "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -543,6 +543,10 @@
         <source> Not installed: %1 (%2)</source>
         <translation> Nicht installiert: %1 (%2)</translation>
     </message>
+    <message>
+        <source> Reading %1 ...</source>
+        <translation> %1 wird gelesen ...</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::JobBar</name>

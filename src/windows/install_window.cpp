@@ -31,7 +31,8 @@ QString InstallWindow::example_destination() {
 InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Workspace& workspace, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
-      workspace_(workspace) {
+      workspace_(workspace),
+      listings_(std::make_shared<AnswerBox<Listed>>(this, [this] { take_listing(); })) {
     setObjectName(QStringLiteral("insaddon"));
     setWindowTitle(tr("Install An Addon"));
     // The longest texts (Label2 before Text1, the Change Destination Folder button) were sized for
@@ -65,6 +66,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     });
     description->setWordWrap(true);
     results_list_->addItem(tr(kNothingYet));
+    show_boxes_on_dark(results_list_);
 
     // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
@@ -86,6 +88,8 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(&workspace_, &Workspace::archive_install_finished, this, &InstallWindow::archive_finished);
     fit_texts(this);
 }
+
+InstallWindow::~InstallWindow() { listings_->close(); }
 
 int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& dialogs, Workspace& workspace,
                         const QStringList& files) {

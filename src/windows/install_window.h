@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addons/archive_reader.h"
+#include "addons/latest_job.h"
 #include "addons/workspace.h"
 #include "windows/dialogs.h"
 #include "windows/file_dialog_state.h"
@@ -8,6 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace kitvane {
 
@@ -18,6 +23,7 @@ class InstallWindow : public QDialog {
     Q_OBJECT
 public:
     InstallWindow(const QString& destination, Dialogs& dialogs, Workspace& workspace, QWidget* parent = nullptr);
+    ~InstallWindow() override;
 
     // Opens a fresh window on `destination` (the folder of the type shown) and waits until it
     // is closed.
@@ -42,10 +48,19 @@ public:
     static QString copying_text(const InstallResult& result);
     // A copy from another disk is done: its line gives way to what became of it.
     void copy_finished(const InstallResult& result);
-    // An archive chosen or given: the list shows its files, the add-ons checked, and the next
-    // Install Addon (or Enter) installs the checked ones (install_window_archive.cpp).
+    // An archive chosen or given: its files are read on a thread of their own (a large archive
+    // takes seconds), the list saying so and Install Addon disabled meanwhile; then the list shows
+    // its files, the add-ons checked, and the next Install Addon (or Enter) installs the checked
+    // ones (install_window_archive.cpp). A later archive supersedes one still being read.
     void show_archive(const QString& archive);
     const QString& listed_archive() const { return archive_; }
+    // The archive whose files are being read; empty where none is.
+    const QString& reading_archive() const { return reading_; }
+    // Waits until the newest archive asked for is listed.
+    void wait_for_listing();
+    // What reads an archive's files (list_archive(); tests hold it up as a slow disk would).
+    using Lister = std::function<ArchiveListing(const QString& archive)>;
+    void set_lister(Lister lister) { lister_ = std::move(lister); }
     // What the results list says of an install from an archive.
     QStringList archive_texts(const ArchiveInstallResult& result) const;
     void archive_finished(const ArchiveInstallResult& result);
@@ -57,6 +72,10 @@ private:
     QStringList install_one(const QString& file);
     // Installs the files checked in the archive's list.
     QStringList install_checked();
+    // The files of an archive read, shown to be chosen.
+    void show_listing(const QString& archive, const ArchiveListing& listing);
+    void take_listing();
+    static void show_boxes_on_dark(QListWidget* list);
     // The list grows while it shows an archive's files, and shrinks back after.
     void set_list_tall(bool tall);
 
@@ -65,6 +84,16 @@ private:
     FileDialogState file_dialog_;
     QStringList given_files_;
     QString archive_;  // the archive whose files the list shows, waiting for Install Addon
+    QString reading_;  // the archive whose files are being read
+    struct Listed {
+        quint64 id = 0;
+        QString archive;
+        ArchiveListing listing;
+    };
+    quint64 listing_id_ = 0;
+    Lister lister_ = list_archive;
+    LatestJob reader_;
+    std::shared_ptr<AnswerBox<Listed>> listings_;
     int list_growth_ = 0;
     QLineEdit* destination_box_ = nullptr;
     QListWidget* results_list_ = nullptr;

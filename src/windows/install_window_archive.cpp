@@ -7,6 +7,8 @@
 
 #include "windows/already_tried.h"
 
+#include <QCoreApplication>
+
 namespace kitvane {
 
 namespace {
@@ -33,9 +35,57 @@ QString refusal_text(ArchiveEntry::Refused why) {
 
 }  // namespace
 
+// Styles such as Fusion outline a check box a little darker than the window colour: under a
+// dark palette that outline is hardly darker than the list's dark background, and an unchecked
+// box cannot be seen. There the list's window colour is taken halfway to the text, so that the
+// outlines of its boxes (and of its frame) show.
+void InstallWindow::show_boxes_on_dark(QListWidget* list) {
+    const QPalette inherited = list->palette();
+    const QColor base = inherited.color(QPalette::Base);
+    const QColor text = inherited.color(QPalette::Text);
+    if (base.lightness() >= text.lightness())
+        return;
+    QPalette lighter;
+    lighter.setColor(QPalette::Window, QColor((base.red() + text.red()) / 2, (base.green() + text.green()) / 2,
+                                              (base.blue() + text.blue()) / 2));
+    list->setPalette(lighter);
+}
+
 void InstallWindow::show_archive(const QString& archive) {
     archive_.clear();
-    const ArchiveListing listing = list_archive(archive);
+    reading_ = archive;
+    const quint64 id = ++listing_id_;
+    set_list_tall(false);
+    show_results({tr(" Reading %1 ...").arg(shown_text(archive))});
+    install_button_->setEnabled(false);
+    install_button_->setDefault(false);
+    reader_.run([box = listings_, lister = lister_, id, archive] {
+        Listed listed;
+        listed.id = id;
+        listed.archive = archive;
+        listed.listing = lister(archive);
+        box->put(std::move(listed));
+    });
+}
+
+void InstallWindow::take_listing() {
+    std::optional<Listed> listed = listings_->take();
+    if (!listed || listed->id != listing_id_)
+        return;  // a later archive took over
+    reading_.clear();
+    install_button_->setEnabled(true);
+    show_listing(listed->archive, listed->listing);
+}
+
+void InstallWindow::wait_for_listing() {
+    while (!reading_.isEmpty()) {
+        reader_.wait_idle();
+        QCoreApplication::sendPostedEvents(this);
+        take_listing();
+    }
+}
+
+void InstallWindow::show_listing(const QString& archive, const ArchiveListing& listing) {
     if (!listing.status) {
         set_list_tall(false);
         show_results({QLatin1Char(' ') + listing.status.message()});

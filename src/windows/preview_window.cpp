@@ -2,9 +2,11 @@
 
 #include "addons/preview_picture.h"
 #include "platform/file_path.h"
+#include "platform/path_bytes.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QScreen>
 #include <QSettings>
@@ -18,17 +20,33 @@ const QSize kFirstSize(320, 240);
 const QSize kSmallest(120, 90);
 constexpr int kGap = 8;
 
-// Reads the picture, scaled to fit `box` with its proportions kept.
-QImage read_scaled(const QByteArray& bytes, const QSize& box) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+// Reads the picture from `device`, scaled to fit `box` with its proportions kept: the reader
+// decodes it at that size (a JPEG's decoder skips the detail it would throw away).
+QImage read_scaled(QIODevice* device, const QSize& box) {
+    QImageReader reader(device);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (size.isValid() && !box.isEmpty())
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).boundedTo(size));
     return reader.read();
+}
+
+// The picture of `source`, scaled to fit `box`. A file beside the add-on is read by the decoder
+// as it goes, never whole into memory first; one inside the add-on is unpacked first.
+QImage read_picture(const PreviewSource& source, const QSize& box) {
+    if (!source.found())
+        return {};
+    if (source.entry.isEmpty()) {
+        QFile file(source.file);
+        if (!qt_names_exactly(source.file) || !file.open(QIODevice::ReadOnly) || file.size() > kLargestPreview)
+            return {};
+        return read_scaled(&file, box);
+    }
+    QByteArray bytes = read_preview(source);
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return read_scaled(&buffer, box);
 }
 
 }  // namespace
@@ -79,9 +97,7 @@ void PreviewWindow::load() {
     loader_.run([box = answers_, id, folder, name = name_, size = picture_->size()] {
         Answer answer;
         answer.id = id;
-        const PreviewSource source = find_preview(folder, name);
-        if (source.found())
-            answer.image = read_scaled(read_preview(source), size);
+        answer.image = read_picture(find_preview(folder, name), size);
         box->put(std::move(answer));
     });
 }

@@ -1,6 +1,7 @@
 // The install window on an archive: the list shows its files with the add-ons checked and the
 // refused ones without a box; Install Addon installs what is checked, and a damaged archive is
-// named with what is wrong and installs nothing.
+// named with what is wrong and installs nothing. The files are read off the window's thread:
+// the list says so meanwhile, Install Addon waits for them, and a later archive supersedes.
 #include "support/archive_maker.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_starter.h"
@@ -9,14 +10,57 @@
 #include "windows/install_window.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace kitvane {
 
 using test::FakeDialogs;
 using test::TempFolder;
+
+// Holds up the reading of archives as a slow disk would. A read held goes on by itself after a
+// while: a window that waited for it fails its test instead of hanging it.
+class ReadGate {
+public:
+    void hold() { set_held(true); }
+    void let_through() { set_held(false); }
+    // Waits until a read waits at the gate.
+    bool wait_for_a_held_read() {
+        std::unique_lock lock(shared_->mutex);
+        return shared_->changed.wait_for(lock, std::chrono::seconds(10), [this] { return shared_->waiting > 0; });
+    }
+    InstallWindow::Lister lister() const {
+        return [shared = shared_](const QString& archive) {
+            {
+                std::unique_lock lock(shared->mutex);
+                ++shared->waiting;
+                shared->changed.notify_all();
+                (void)shared->changed.wait_for(lock, std::chrono::seconds(20), [&] { return !shared->held; });
+                --shared->waiting;
+            }
+            return list_archive(archive);
+        };
+    }
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false;
+        int waiting = 0;
+    };
+    void set_held(bool held) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->held = held;
+        shared_->changed.notify_all();
+    }
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
 
 class InstallWindowArchiveTest : public QObject {
     Q_OBJECT
@@ -77,6 +121,7 @@ private Q_SLOTS:
         InstallWindow window(maps, *fake, *workspace);
         fake->expect_open_file(archive);
         window.install_addon();
+        window.wait_for_listing();
         QCOMPARE(window.listed_archive(), archive);
         QCOMPARE(rows(window.results()),
                  (QStringList{" Files in " + archive + " (the checked ones will be installed):", "[x] good.pak",
@@ -98,11 +143,71 @@ private Q_SLOTS:
         QVERIFY(QDir(dir->path() + "/Games").entryList(QDir::AllEntries | QDir::NoDotAndDotDot) == QStringList{"Maps"});
     }
 
+    void reads_the_files_off_the_windows_thread_data() {
+        QTest::addColumn<QStringList>("chosen");  // archives chosen one after another, the first read held
+        QTest::addColumn<QString>("heading");     // the list's first line once read ("" for the archive)
+        QTest::addColumn<bool>("listed");         // whether the last one's files are there to install
+        QTest::newRow("one archive") << QStringList{"pack.zip"} << QString(" Files in %1 (the checked ones will be installed):") << true;
+        QTest::newRow("a later one supersedes") << QStringList{"pack.zip", "other.tar.gz"}
+                                                << QString(" Files in %1 (the checked ones will be installed):") << true;
+        QTest::newRow("a later damaged one") << QStringList{"pack.zip", "broken.7z"} << QString() << false;
+    }
+    void reads_the_files_off_the_windows_thread() {
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, heading);
+        QFETCH(bool, listed);
+        QVERIFY(test::make_archive(downloads + "/pack.zip", test::MadeFormat::Zip,
+                                   {{"good.pak", "good"}, {"readme.txt", "read me"}, {"../escape.pak", "out"}}));
+        QVERIFY(test::make_archive(downloads + "/other.tar.gz", test::MadeFormat::TarGz, {{"other.pak", "other"}}));
+        TempFolder::write_file(downloads + "/broken.7z", "7z\xbc\xaf\x27\x1c not really");
+        const QString last = downloads + "/" + chosen.constLast();
+        InstallWindow window(maps, *fake, *workspace);
+        ReadGate gate;
+        gate.hold();
+        window.set_lister(gate.lister());
+        window.show();
+        auto* install = window.findChild<QPushButton*>("Command1");
+        for (const QString& name : chosen) {
+            fake->expect_open_file(downloads + "/" + name);
+            window.install_addon();
+        }
+        QVERIFY(gate.wait_for_a_held_read());
+        // The window answers while the read is held: its events run, and Enter installs nothing.
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+        tick.start(5);
+        QTest::qWait(100);
+        QVERIFY(ticks > 3);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(window.reading_archive(), last);
+        QVERIFY(window.listed_archive().isEmpty());
+        QCOMPARE(rows(window.results()), QStringList{" Reading " + last + " ..."});
+        QVERIFY(!install->isEnabled());
+        QVERIFY(QDir(maps).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        gate.let_through();
+        window.wait_for_listing();
+        QVERIFY(window.reading_archive().isEmpty());
+        QVERIFY(install->isEnabled());
+        QCOMPARE(window.listed_archive(), listed ? last : QString());
+        const QString first = window.results()->item(0)->text();
+        if (listed)
+            QCOMPARE(first, heading.arg(last));
+        else
+            QVERIFY2(first.contains(last) && !first.contains("Reading"), qPrintable(first));
+        // Nothing of an earlier archive's read shows up afterwards.
+        QTest::qWait(50);
+        QCOMPARE(window.results()->item(0)->text(), first);
+        QVERIFY(!rows(window.results()).join('\n').contains(chosen.size() > 1 ? "good.pak" : "other.pak"));
+    }
+
     void a_damaged_archive_is_named_and_installs_nothing() {
         const QString archive = downloads + "/broken.7z";
         TempFolder::write_file(archive, "7z\xbc\xaf\x27\x1c not really");
         InstallWindow window(maps, *fake, *workspace);
         window.give_files({archive});
+        window.wait_for_listing();
         QVERIFY(window.listed_archive().isEmpty());
         QCOMPARE(window.results()->count(), 1);
         QVERIFY2(window.results()->item(0)->text().contains(archive), qPrintable(window.results()->item(0)->text()));

@@ -1,10 +1,12 @@
 // The Preview window follows the add-on the pane shows: the picture beside it, scaled into the
 // window, or "No preview"; a later pick supersedes; its place is kept in its own file.
+#include "support/archive_maker.h"
 #include "support/fake_starter.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
 #include "windows/preview_window.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QSettings>
 #include <QtTest>
@@ -24,6 +26,14 @@ private Q_SLOTS:
         QVERIFY(picture.save(world.active_folder + "/map1.png"));
         test::TempFolder::write_file(world.active_folder + "/map1.pak", "map");
         test::TempFolder::write_file(world.active_folder + "/map2.pak", "map");
+        // A zip-format add-on with its level shot inside: read from the add-on, not beside it.
+        QImage shot(90, 120, QImage::Format_RGB32);
+        shot.fill(Qt::blue);
+        QByteArray jpg;
+        QBuffer jpg_buffer(&jpg);
+        QVERIFY(jpg_buffer.open(QIODevice::WriteOnly) && shot.save(&jpg_buffer, "JPG"));
+        QVERIFY(test::make_archive(world.active_folder + "/map3.pk3", test::MadeFormat::Zip,
+                                   {{"maps/map3.bsp", "bsp"}, {"levelshots/map3.jpg", jpg}}));
         world.workspace.show_type(1);
         const QString place = world.dir.file("kitvane-windows.ini");
         {
@@ -31,7 +41,8 @@ private Q_SLOTS:
             window.resize(200, 200);
             window.show();
             for (const auto& [name, shown] : std::vector<std::pair<QString, QString>>{
-                     {"map1.pak", "200x100"}, {"map2.pak", "No preview"}, {"map1.pak", "200x100"}}) {
+                     {"map1.pak", "200x100"}, {"map2.pak", "No preview"}, {"map3.pk3", "90x120"},
+                     {"map1.pak", "200x100"}}) {
                 QVERIFY(select_name(world.workspace.selection(Side::Active), name));
                 world.workspace.pick(Side::Active);
                 window.wait_for_picture();

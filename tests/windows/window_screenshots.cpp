@@ -3,15 +3,19 @@
 // a few add-ons, one highlighted with its info, the keyboard focus in the active list and the
 // extra options row with an info folder that does not exist; a second picture has the focus on
 // a picture button. The welcome and install windows, whose texts give path advice, come too.
-// The About and What's New windows come last, then a window of 2,000 add-ons with ratings,
-// ordered by rating and narrowed by the find field. A second argument names a desktop font size in
-// points (DejaVu Sans at that size instead of the program's own font), to see the windows grown
-// to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under any QT_SCALE_FACTOR) and
-// QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop gives it one.
+// The About and What's New windows come, then the install window reading and listing an
+// archive's files and the Preview window with a picture and without, and last a window of 2,000
+// add-ons with ratings, ordered by rating and narrowed by the find field. A second argument names
+// a desktop font size in points (DejaVu Sans at that size instead of the program's own font), to
+// see the windows grown to fit it. Run with QT_QPA_PLATFORM=offscreen (or on a display, under
+// any QT_SCALE_FACTOR) and QT_STYLE_OVERRIDE=Fusion, the style the program has where no desktop
+// gives it one.
+#include "support/archive_maker.h"
 #include "support/dark_palette.h"
 #include "windows/main_window_world.h"
 #include "windows/install_window.h"
 #include "windows/options_window.h"
+#include "windows/preview_window.h"
 #include "windows/welcome_window.h"
 #include "windows/about_window.h"
 #include "windows/whats_new_window.h"
@@ -20,6 +24,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +34,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 namespace {
@@ -40,6 +47,31 @@ bool save(QWidget* window, const QString& path) {
     const bool saved = window->grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     return saved;
+}
+
+// A picture of a landscape, to be seen at a glance: a sky fading to the evening, a sun, hills
+// and a tower with a window.
+QImage landscape() {
+    QImage image(480, 320, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 320);
+    sky.setColorAt(0, QColor(40, 80, 190));
+    sky.setColorAt(1, QColor(250, 170, 80));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 230, 90));
+    painter.drawEllipse(QPoint(370, 90), 45, 45);
+    painter.setBrush(QColor(50, 130, 60));
+    painter.drawEllipse(QRect(-120, 200, 460, 260));
+    painter.setBrush(QColor(30, 100, 45));
+    painter.drawEllipse(QRect(200, 230, 420, 220));
+    painter.setBrush(QColor(120, 110, 100));
+    painter.drawRect(120, 120, 50, 120);
+    painter.drawPolygon(QPolygon({QPoint(110, 120), QPoint(145, 80), QPoint(180, 120)}));
+    painter.setBrush(QColor(40, 30, 30));
+    painter.drawRect(137, 150, 16, 24);
+    return image;
 }
 
 bool shoot(const QString& folder, const QString& palette_name) {
@@ -109,6 +141,39 @@ bool shoot(const QString& folder, const QString& palette_name) {
     kitvane::WhatsNewWindow whats_new;
     whats_new.show();
     saved = save(&whats_new, folder + QStringLiteral("/whats-new-%1.png").arg(palette_name)) && saved;
+
+    // An archive's files to choose from: the add-on checked, the readme not, and an entry whose
+    // name leads out of the folder without a box.
+    const QString archive = w.program.make_folder(QStringLiteral("downloads")) + QStringLiteral("/castle pack.zip");
+    if (!kitvane::test::make_archive(archive, kitvane::test::MadeFormat::Zip,
+                                     {{"castle.map", "map"}, {"readme.txt", "Castle, by K."}, {"../escape.pak", "out"}}))
+        return false;
+    // First while its files are being read, the read held up as on a slow disk.
+    kitvane::InstallWindow archive_install(maps, w.dialogs, w.workspace);
+    std::promise<void> release;
+    archive_install.set_lister([released = release.get_future().share()](const QString& path) {
+        (void)released.wait_for(std::chrono::seconds(10));
+        return kitvane::list_archive(path);
+    });
+    archive_install.give_files({archive});
+    archive_install.show();
+    saved = save(&archive_install, folder + QStringLiteral("/install-reading-%1.png").arg(palette_name)) && saved;
+    release.set_value();
+    archive_install.wait_for_listing();
+    saved = save(&archive_install, folder + QStringLiteral("/install-archive-%1.png").arg(palette_name)) && saved;
+    archive_install.hide();
+
+    // The Preview window on castle.map, which has a picture beside it, then on tower.map, which has none.
+    if (!landscape().save(maps + QStringLiteral("/castle.png")))
+        return false;
+    w.window->findChild<QAction*>(QStringLiteral("PREVIEWITEM"))->trigger();
+    auto* preview = w.window->findChild<kitvane::PreviewWindow*>(QStringLiteral("PREVIEW"));
+    for (const auto& [name, picture] : {std::pair{"castle.map", "preview"}, std::pair{"tower.map", "preview-none"}}) {
+        kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QString::fromLatin1(name));
+        w.workspace.pick(kitvane::Side::Active);
+        preview->wait_for_picture();
+        saved = save(preview, folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(picture), palette_name)) && saved;
+    }
     return saved;
 }
 
