@@ -10,12 +10,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace kitvane {
 
@@ -319,8 +320,9 @@ std::vector<MoveResult> move_files_within(const QString& from_folder, const QStr
                                           const std::vector<bool>& may_replace, qsizetype folder_size, FileSystem& fs) {
     std::vector<MoveResult> moved;
     moved.reserve(std::size_t(names.size()));
-    const FilePath from_path(from_folder);
-    const FilePath to_path(to_folder);
+    // The paths of the names are the folders' paths with the names after them.
+    const QString from_prefix = FilePath(from_folder).joined(QString()).text();
+    const QString to_prefix = FilePath(to_folder).joined(QString()).text();
     const auto replaces = [&may_replace](qsizetype i) { return std::size_t(i) >= may_replace.size() || may_replace[std::size_t(i)]; };
     // One move as move_file makes it, every check its own.
     const auto careful = [&](qsizetype i, const QString& source, const QString& target) {
@@ -333,24 +335,27 @@ std::vector<MoveResult> move_files_within(const QString& from_folder, const QStr
     };
     // The folder's own word on which names are plain files costs one reading of it, far less
     // than a look at each file, once the names are more than a small part of the folder.
-    QSet<QByteArray> plain;
+    QByteArray listed;
+    std::unordered_set<std::string_view> plain;  // views into `listed`
     const FileState from_state = state_of(from_folder);
     const FileState to_state = state_of(to_folder);
     const bool at_once = names.size() > 1 && names.size() * 16 >= folder_size && from_state.is_dir && to_state.is_dir &&
                          from_state.device == to_state.device;
     if (at_once) {
-        const QByteArray listed = read_plain_file_names(from_folder);
+        listed = read_plain_file_names(from_folder);
+        plain.reserve(std::size_t(names.size()) * 2);
         for (qsizetype start = 0; start < listed.size();) {
             const qsizetype end = listed.indexOf('\0', start);
-            plain.insert(listed.sliced(start, end - start));
+            plain.emplace(listed.constData() + start, std::size_t(end - start));
             start = end + 1;
         }
     }
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
-        const QString source = from_path.joined(name).text();
-        const QString target = to_path.joined(name).text();
-        if (!plain.contains(path_bytes(name))) {
+        const QString source = from_prefix + name;
+        const QString target = to_prefix + name;
+        const QByteArray bytes = plain.empty() ? QByteArray() : path_bytes(name);
+        if (!plain.contains(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
             moved.push_back(careful(i, source, target));
             continue;
         }

@@ -73,9 +73,10 @@ Outcome Workspace::move_batch(Side from, const QString& from_folder, const QStri
     std::vector<int> parts;  // for each name going, its part of the step (taken back or again)
     std::vector<bool> may_replace;  // for each name going, whether it may take the place of another file
     going.reserve(names.size());
+    const bool copying = jobs_.busy();  // only a file being copied is refused
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
-        if (jobs_.busy_with(FilePath(from_folder).joined(name).text())) {
+        if (copying && jobs_.busy_with(FilePath(from_folder).joined(name).text())) {
             failures.push_back(failure(name, still_copied(name)));
             continue;
         }
@@ -98,8 +99,8 @@ Outcome Workspace::move_batch(Side from, const QString& from_folder, const QStri
     }
 
     // A copy that may not replace a file is refused before the job starts.
-    QStringList copied;
-    std::vector<int> copied_parts;
+    QStringList to_copy;
+    std::vector<int> to_copy_parts;
     for (qsizetype g = 0; g < going.size(); ++g) {
         const QString& name = going.at(g);
         const QString source = FilePath(from_folder).joined(name).text();
@@ -109,11 +110,11 @@ Outcome Workspace::move_batch(Side from, const QString& from_folder, const QStri
             failures.push_back(failure(name, name_taken(name, to_folder)));
             continue;
         }
-        copied.push_back(name);
-        copied_parts.push_back(parts[std::size_t(g)]);
+        to_copy.push_back(name);
+        to_copy_parts.push_back(parts[std::size_t(g)]);
     }
-    going = std::move(copied);
-    parts = std::move(copied_parts);
+    going = std::move(to_copy);
+    parts = std::move(to_copy_parts);
     if (going.isEmpty())
         return batch_outcome(0, std::move(failures));
 
@@ -164,6 +165,9 @@ Outcome Workspace::finish_batch(Side from, const QString& from_folder, const QSt
     QStringList done;
     QStringList replaced_back;
     std::vector<Step> done_parts;
+    if (origin == Origin::Forward)
+        done_parts.reserve(moved.size());
+    done.reserve(names.size());
     for (int i = 0; i < names.size() && std::size_t(i) < moved.size(); ++i) {
         const QString& name = names.at(i);
         MoveResult& result = moved[std::size_t(i)];
