@@ -58,6 +58,7 @@ QHash<QString, NotesIndex::Entry> NotesIndex::read_folder(const QString& info_fo
     if (info_folder.isEmpty())
         return entries;
     const QByteArray listed = read_file_names(info_folder);
+    entries.reserve(listed.count('\0'));  // grown once, not at every doubling
     const FilePath folder(info_folder);
     for (qsizetype start = 0; start < listed.size();) {
         const qsizetype end = listed.indexOf('\0', start);
