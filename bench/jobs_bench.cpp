@@ -10,6 +10,7 @@
 #include "addons/workspace.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "longest_gap.h"
 #include "ratio.h"
 #include "settings/program_files.h"
 #include "windows/dialogs.h"
@@ -72,26 +73,7 @@ dev_t device_of(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
 }
 
-// The longest gap between two ticks of a 5 ms timer while the event loop runs until `done`
-// (or, without it, for `span`).
-template <class Done>
-Clock::duration longest_gap(Done done, Clock::duration span) {
-    Clock::duration longest{};
-    auto last = Clock::now();
-    const auto start = last;
-    QTimer probe;
-    probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    probe.start();
-    while (!done() && Clock::now() - start < span)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    longest = std::max(longest, Clock::now() - last);
-    return longest;
-}
+using kitvane::bench::longest_gap;
 
 // The disabled folder on /dev/shm with a 1 GiB add-on, the type's folder on the disk, shown in
 // a real main window.

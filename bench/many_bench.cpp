@@ -4,7 +4,9 @@
 // - reading the notes index of an info folder of 100,000 files against reading the same bytes
 //   of each file bare;
 // - activating 10,000 selected add-ons, and taking that back, against 10,000 bare renames;
-// - ordering 100,000 names by rating against sorting them by name.
+// - ordering 100,000 names by rating against sorting them by name;
+// - the window's thread's longest stall while the notes index of 100,000 info files is built,
+//   against its longest stall while idle.
 #include "addons/notes_index.h"
 #include "addons/workspace.h"
 #include "platform/clock.h"
@@ -13,6 +15,7 @@
 #include "platform/path_bytes.h"
 #include "records/record_writer.h"
 #include "settings/profile.h"
+#include "longest_gap.h"
 #include "ratio.h"
 
 #include <QCoreApplication>
@@ -87,16 +90,21 @@ void BM_FilterKeystrokeAgainstListing(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterKeystrokeAgainstListing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_NotesIndexAgainstBareReads(benchmark::State& state) {
-    constexpr int kFiles = 100000;
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kitvane-bench-index-XXXXXX"));
-    const QString info = dir.filePath(QStringLiteral("info"));
+// An info folder with the info files of add-ons 0 to count - 1.
+void make_info_files(const QString& info, int count) {
     QDir().mkpath(info);
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < count; ++i) {
         (void)kitvane::write_records(info + QLatin1Char('/') + addon_name(i) + QStringLiteral(".ADF"),
                                      {{kitvane::RecordValue::whole_number(qint16(1 + i % 100)), kitvane::RecordValue::text(notes_of(i))}},
                                      kitvane::Durable::Later);
     }
+}
+
+void BM_NotesIndexAgainstBareReads(benchmark::State& state) {
+    constexpr int kFiles = 100000;
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/kitvane-bench-index-XXXXXX"));
+    const QString info = dir.filePath(QStringLiteral("info"));
+    make_info_files(info, kFiles);
     double bare = 0;
     double indexed = 0;
     qsizetype entries = 0;
@@ -183,6 +191,35 @@ struct BatchWorld {
         workspace->show_type(1);
     }
 };
+
+// The window's thread while the workspace's notes index of 100,000 info files is built (its
+// lists showing those 100,000 add-ons): the longest gap of a 5 ms timer against the longest
+// while idle for as long.
+void BM_StallWhileIndexBuilt(benchmark::State& state) {
+    constexpr int kFiles = 100000;
+    BatchWorld world(kFiles);
+    const QString info = world.dir.filePath(QStringLiteral("info"));
+    make_info_files(info, kFiles);
+    kitvane::NotesIndex& index = world.workspace->notes_index();
+    double building = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        index.rebuild(info);
+        const auto during = kitvane::bench::longest_gap([&index] { return !index.building(); }, std::chrono::minutes(2));
+        const auto took = Clock::now() - started;
+        const auto quiet = kitvane::bench::longest_gap([] { return false; }, took);
+        if (index.size() != kFiles) {
+            state.SkipWithError("the index does not hold every info file");
+            break;
+        }
+        building += seconds(during);
+        idle += seconds(quiet);
+        state.SetIterationTime(seconds(took));
+    }
+    kitvane::bench::report_ratio(state, {"idle_stall_ms", idle}, {"build_stall_ms", building}, 1e3);
+}
+BENCHMARK(BM_StallWhileIndexBuilt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void rename_all(const QString& from, const QString& to, const QStringList& names) {
     for (const QString& name : names)

@@ -473,10 +473,19 @@ void AddonList::put(const QString& name) {
 void AddonList::take(const QStringList& names) {
     if (names.size() == 1)
         return take(names.constFirst());
-    const QSet<QString> gone(names.cbegin(), names.cend());
-    QStringList kept = all_;
-    if (kept.removeIf([&gone](const QString& name) { return gone.contains(name); }) == 0)
-        return;
+    QStringList kept;
+    if (std::is_sorted(names.cbegin(), names.cend(), addon_name_less)) {
+        // Names in the folder's order (a batch's, mostly) leave in one pass side by side.
+        kept.reserve(all_.size());
+        std::set_difference(all_.cbegin(), all_.cend(), names.cbegin(), names.cend(), std::back_inserter(kept), addon_name_less);
+        if (kept.size() == all_.size())
+            return;
+    } else {
+        const QSet<QString> gone(names.cbegin(), names.cend());
+        kept = all_;
+        if (kept.removeIf([&gone](const QString& name) { return gone.contains(name); }) == 0)
+            return;
+    }
     ++revision_;
     set_all(std::move(kept));
 }
@@ -492,7 +501,8 @@ void AddonList::put(const QStringList& names) {
     }
     if (coming.isEmpty())
         return;
-    sort_addon_names(coming);
+    if (!std::is_sorted(coming.cbegin(), coming.cend(), addon_name_less))
+        sort_addon_names(coming);
     QStringList merged;
     merged.reserve(all_.size() + coming.size());
     std::set_union(all_.cbegin(), all_.cend(), coming.cbegin(), coming.cend(), std::back_inserter(merged), addon_name_less);

@@ -2,6 +2,7 @@
 #include "platform/file_path.h"
 
 #include "platform/file_errors.h"
+#include "platform/folder_listing.h"
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
 #include "platform/temporary_files.h"
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <unordered_set>
 
 namespace kitvane {
 
@@ -215,6 +218,25 @@ Status not_a_file(const QString& action, const QString& path, const FileState& s
     return Status::failure(QCoreApplication::translate("kitvane", "Cannot %1 %2: it is not a regular file.").arg(action_words(action), path));
 }
 
+// What a move does once its rename (which replaced nothing) failed with `renamed`: a copy
+// where one may still do it, else the failure.
+MoveResult after_failed_rename(const QString& source, const QString& target, const FileState& from, int renamed,
+                               FileSystem& fs, const CopyWatch& watch) {
+    if (!worth_copying(renamed)) {
+        MoveResult result;
+        result.status = renamed == ENOENT ? Status::failure(describe_errno(QStringLiteral("move"), source, ENOENT))
+                                          : cannot_move(source, target, renamed);
+        return result;
+    }
+    return copy_across(source, target, from, fs, watch);
+}
+
+// Whether a name stands at `target` that is not the file at `source` itself.
+bool other_file_at(const QString& target, const QString& source) {
+    const FileState there = name_state_of(target);
+    return there.exists && !there.same_file_as(name_state_of(source));
+}
+
 }  // namespace
 
 MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch) {
@@ -291,12 +313,68 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         result.status = target_kept(source, target, trash_error);
         return result;
     }
-    if (!worth_copying(renamed)) {
-        result.status = renamed == ENOENT ? Status::failure(describe_errno(QStringLiteral("move"), source, ENOENT))
-                                          : cannot_move(source, target, renamed);
-        return result;
+    return after_failed_rename(source, target, from, renamed, fs, watch);
+}
+
+std::vector<MoveResult> move_files_within(const QString& from_folder, const QString& to_folder, const QStringList& names,
+                                          const std::vector<bool>& may_replace, qsizetype folder_size, FileSystem& fs) {
+    std::vector<MoveResult> moved;
+    moved.reserve(std::size_t(names.size()));
+    // The paths of the names are the folders' paths with the names after them.
+    const QString from_prefix = FilePath(from_folder).joined(QString()).text();
+    const QString to_prefix = FilePath(to_folder).joined(QString()).text();
+    const auto replaces = [&may_replace](qsizetype i) { return std::size_t(i) >= may_replace.size() || may_replace[std::size_t(i)]; };
+    // One move as move_file makes it, every check its own.
+    const auto careful = [&](qsizetype i, const QString& source, const QString& target) {
+        if (!replaces(i) && other_file_at(target, source)) {
+            MoveResult taken;
+            taken.stop = MoveResult::Stop::NameTaken;
+            return taken;
+        }
+        return move_file(source, target, fs);
+    };
+    // The folder's own word on which names are plain files costs one reading of it, far less
+    // than a look at each file, once the names are more than a small part of the folder.
+    QByteArray listed;
+    std::unordered_set<std::string_view> plain;  // views into `listed`
+    const FileState from_state = state_of(from_folder);
+    const FileState to_state = state_of(to_folder);
+    const bool at_once = names.size() > 1 && names.size() * 16 >= folder_size && from_state.is_dir && to_state.is_dir &&
+                         from_state.device == to_state.device;
+    if (at_once) {
+        listed = read_plain_file_names(from_folder);
+        plain.reserve(std::size_t(names.size()) * 2);
+        for (qsizetype start = 0; start < listed.size();) {
+            const qsizetype end = listed.indexOf('\0', start);
+            plain.emplace(listed.constData() + start, std::size_t(end - start));
+            start = end + 1;
+        }
     }
-    return copy_across(source, target, from, fs, watch);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
+        const QString source = from_prefix + name;
+        const QString target = to_prefix + name;
+        const QByteArray bytes = plain.empty() ? QByteArray() : path_bytes(name);
+        if (!plain.contains(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+            moved.push_back(careful(i, source, target));
+            continue;
+        }
+        // A plain file: the rename, which replaces nothing, is the whole move. A name taken at
+        // the target goes the careful way (into the trash first), or stays where a move back
+        // must not replace it.
+        const int renamed = fs.rename(source, target);
+        if (renamed == 0) {
+            MoveResult result;
+            result.placed = true;
+            result.source_removed = true;
+            moved.push_back(std::move(result));
+        } else if (renamed == EEXIST) {
+            moved.push_back(careful(i, source, target));
+        } else {
+            moved.push_back(after_failed_rename(source, target, state_of(source), renamed, fs, {}));
+        }
+    }
+    return moved;
 }
 
 bool move_copies(const QString& source, const QString& target_folder) {

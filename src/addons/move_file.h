@@ -4,6 +4,9 @@
 #include "platform/status.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace kitvane {
 
@@ -16,6 +19,7 @@ struct MoveResult {
         StillBeingWritten,  // the source changed while it was copied: it is kept, no copy is left
         TargetKept,         // the trash would not take the file of that name at the target: both kept
         Cancelled,          // the copy was stopped (the watch said so): the source is kept, no copy is left
+        NameTaken,          // another file has the target's name, which this move may not replace: nothing was done
     };
 
     Status status = Status::success();
@@ -54,6 +58,17 @@ struct MoveResult {
 // A copy across file systems tells `watch` the bytes copied after each piece; where it says
 // false the copy stops and is removed, the source kept (Stop::Cancelled).
 MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch = {});
+
+// Moves the files `names` from one folder into another, each as move_file moves it, with the
+// folders looked at once for all: where the names are more than a small part of the
+// `folder_size` names of `from_folder` and both folders lie on one file system, the names that
+// folder marks as plain regular files are renamed without a look at each file (a rename that
+// replaces nothing, so a name taken at the target still goes the way of move_file); every other
+// name goes through move_file. A name whose `may_replace` is false (a move taken back) is never
+// put in the place of another file: it stays, with Stop::NameTaken. One result per name, in order;
+// a failure stops none of the others.
+std::vector<MoveResult> move_files_within(const QString& from_folder, const QString& to_folder, const QStringList& names,
+                                          const std::vector<bool>& may_replace, qsizetype folder_size, FileSystem& fs);
 
 // Whether moving `source` into the folder `target_folder` copies its bytes (the two lie on
 // different file systems), rather than renaming it in an instant.

@@ -9,6 +9,9 @@
 #include "records/record_reader.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
+
+#include <utility>
 
 namespace kitvane {
 
@@ -55,6 +58,7 @@ QHash<QString, NotesIndex::Entry> NotesIndex::read_folder(const QString& info_fo
     if (info_folder.isEmpty())
         return entries;
     const QByteArray listed = read_file_names(info_folder);
+    entries.reserve(listed.count('\0'));  // grown once, not at every doubling
     const FilePath folder(info_folder);
     for (qsizetype start = 0; start < listed.size();) {
         const qsizetype end = listed.indexOf('\0', start);
@@ -103,7 +107,10 @@ void NotesIndex::take_answer() {
         return;
     building_ = false;
     if (answer->whole) {
-        entries_ = std::move(answer->entries);
+        // The index replaced holds an entry per info file, many thousands of them: it is let go
+        // away from the window's thread, which freeing it would hold up for a noticeable time.
+        if (QHash<QString, Entry> old = std::exchange(entries_, std::move(answer->entries)); !old.isEmpty())
+            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
         // What the pane saved while the folder was being read is newer than what was read.
         for (auto saved = taken_since_.cbegin(); saved != taken_since_.cend(); ++saved)
             entries_.insert(saved.key(), saved.value());

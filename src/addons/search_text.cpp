@@ -8,8 +8,16 @@ QString search_form(const QString& text) {
     bool ascii = true;
     for (qsizetype i = 0; i < size && ascii; ++i)
         ascii = chars[i].unicode() < 0x80;
-    if (ascii)
-        return text.toLower();
+    if (ascii) {
+        // Most names and notes: only A to Z change, without a look at Unicode's tables.
+        QString lowered(size, Qt::Uninitialized);
+        QChar* out = lowered.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i].unicode();
+            out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        }
+        return lowered;
+    }
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString kept;
     kept.reserve(decomposed.size());

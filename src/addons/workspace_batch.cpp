@@ -17,6 +17,11 @@ namespace {
 
 Outcome::Failure failure(const QString& name, Status status) { return {name, std::move(status), {}}; }
 
+Status name_taken(const QString& name, const QString& folder) {
+    return Status::failure(
+        QCoreApplication::translate("kitvane", "Cannot put %1 back into %2: a file of that name is there again.").arg(name, folder));
+}
+
 Status still_copied(const QString& name) {
     return Status::failure(QCoreApplication::translate("kitvane", "%1 is still being copied: nothing was done with it.").arg(name));
 }
@@ -66,40 +71,52 @@ Outcome Workspace::move_batch(Side from, const QString& from_folder, const QStri
     std::vector<Outcome::Failure> failures;
     QStringList going;
     std::vector<int> parts;  // for each name going, its part of the step (taken back or again)
+    std::vector<bool> may_replace;  // for each name going, whether it may take the place of another file
     going.reserve(names.size());
+    const bool copying = jobs_.busy();  // only a file being copied is refused
     for (int i = 0; i < names.size(); ++i) {
         const QString& name = names.at(i);
-        const QString source = FilePath(from_folder).joined(name).text();
-        const QString target = FilePath(to_folder).joined(name).text();
-        if (jobs_.busy_with(source)) {
+        if (copying && jobs_.busy_with(FilePath(from_folder).joined(name).text())) {
             failures.push_back(failure(name, still_copied(name)));
             continue;
         }
         // As for one move: taken back or again, nothing is put in the place of another file.
         const bool replaced_before =
             origin == Origin::Redo && std::size_t(i) < step->parts.size() && !step->parts[std::size_t(i)].replaced_in_trash.isEmpty();
-        const bool may_replace = origin == Origin::Forward || replaced_before;
-        if (!may_replace && name_state_of(target).exists && !name_state_of(target).same_file_as(name_state_of(source))) {
-            failures.push_back(failure(
-                name, Status::failure(QCoreApplication::translate("kitvane", "Cannot put %1 back into %2: a file of that name is there again.")
-                                          .arg(name, to_folder))));
-            continue;
-        }
         going.push_back(name);
         parts.push_back(i);
+        may_replace.push_back(origin == Origin::Forward || replaced_before);
     }
     if (going.isEmpty())
         return batch_outcome(0, std::move(failures));
 
     // The names share their two folders: either all are renamed or all are copied.
     if (!move_copies(FilePath(from_folder).joined(going.constFirst()).text(), to_folder)) {
-        std::vector<MoveResult> moved;
-        moved.reserve(std::size_t(going.size()));
-        for (const QString& name : going)
-            moved.push_back(move_file(FilePath(from_folder).joined(name).text(), FilePath(to_folder).joined(name).text(), fs_));
+        std::vector<MoveResult> moved =
+            move_files_within(from_folder, to_folder, going, may_replace, list(from).all_names().size(), fs_);
         return finish_batch(from, from_folder, to_folder, going, parts, std::move(moved), origin, step, std::move(failures),
                             true);
     }
+
+    // A copy that may not replace a file is refused before the job starts.
+    QStringList to_copy;
+    std::vector<int> to_copy_parts;
+    for (qsizetype g = 0; g < going.size(); ++g) {
+        const QString& name = going.at(g);
+        const QString source = FilePath(from_folder).joined(name).text();
+        const QString target = FilePath(to_folder).joined(name).text();
+        if (!may_replace[std::size_t(g)] && name_state_of(target).exists &&
+            !name_state_of(target).same_file_as(name_state_of(source))) {
+            failures.push_back(failure(name, name_taken(name, to_folder)));
+            continue;
+        }
+        to_copy.push_back(name);
+        to_copy_parts.push_back(parts[std::size_t(g)]);
+    }
+    going = std::move(to_copy);
+    parts = std::move(to_copy_parts);
+    if (going.isEmpty())
+        return batch_outcome(0, std::move(failures));
 
     // Across disks: one job copies them all, one after another, with one progress.
     QStringList keys;
@@ -148,9 +165,16 @@ Outcome Workspace::finish_batch(Side from, const QString& from_folder, const QSt
     QStringList done;
     QStringList replaced_back;
     std::vector<Step> done_parts;
+    if (origin == Origin::Forward)
+        done_parts.reserve(moved.size());
+    done.reserve(names.size());
     for (int i = 0; i < names.size() && std::size_t(i) < moved.size(); ++i) {
         const QString& name = names.at(i);
         MoveResult& result = moved[std::size_t(i)];
+        if (result.stop == MoveResult::Stop::NameTaken) {
+            failures.push_back(failure(name, name_taken(name, to_folder)));
+            continue;
+        }
         if (result.stop == MoveResult::Stop::Cancelled) {
             failures.push_back(failure(
                 name, Status::failure(QCoreApplication::translate("kitvane", "The copy of %1 was cancelled: it is where it was, whole.").arg(name))));

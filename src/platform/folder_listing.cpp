@@ -59,4 +59,21 @@ QByteArray read_file_names(const QString& folder, int* error) {
     return listed;
 }
 
+QByteArray read_plain_file_names(const QString& folder) {
+    QByteArray listed;
+    if (folder.isEmpty())
+        return listed;
+    DIR* dir = ::opendir(path_bytes(folder).constData());
+    if (!dir)
+        return listed;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_type == DT_REG) {
+            listed.append(entry->d_name);
+            listed.append('\0');
+        }
+    }
+    ::closedir(dir);
+    return listed;
+}
+
 }  // namespace kitvane

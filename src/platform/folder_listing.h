@@ -13,4 +13,10 @@ namespace kitvane {
 // Where `error` is given it is set to 0, or to the errno that kept the folder from being read.
 QByteArray read_file_names(const QString& folder, int* error = nullptr);
 
+// The names the folder itself marks as plain regular files (no links, no folders, nothing whose
+// kind the folder does not say), hidden ones too, in the same form, read without a look at any
+// file: what a batch of renames may move without checking each file first. Nothing is removed.
+// Empty when the folder cannot be read.
+QByteArray read_plain_file_names(const QString& folder);
+
 }  // namespace kitvane
