@@ -12,6 +12,11 @@
 #include <QSet>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -27,6 +32,8 @@ constexpr qint64 kSmallestBomb = qint64(1) << 20;
 // the reader had read ahead.
 constexpr qint64 kReadAhead = 64 * 1024;
 constexpr size_t kPiece = 256 * 1024;
+// The bytes unpacked at a time, and handed to the writer at a time.
+constexpr size_t kUnpackPiece = 256 * 1024;
 
 const QStringList kArchiveEnds = {QStringLiteral(".zip"),    QStringLiteral(".7z"),  QStringLiteral(".rar"),
                                   QStringLiteral(".tar.gz"), QStringLiteral(".tgz"), QStringLiteral(".tar.xz"),
@@ -98,17 +105,96 @@ ArchiveEntry entry_of(archive_entry* e) {
     return entry;
 }
 
-// Writes the entry's data to `fd`, counting it against the limits.
+// Writes the pieces handed to it into a file on a thread of its own, one piece while the next
+// is unpacked: the unpacking and the writing take turns on two cores instead of one.
+class PieceWriter {
+public:
+    explicit PieceWriter(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { (void)finish(); }
+
+    // Takes the first `size` bytes of `piece` to write, giving back the buffer of the piece
+    // written before; 0, or the errno of a write that failed.
+    int put(std::vector<char>& piece, size_t size) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !full_; });
+        if (error_ != 0)
+            return error_;
+        std::swap(piece, slot_);
+        slot_size_ = size;
+        full_ = true;
+        changed_.notify_all();
+        return 0;
+    }
+    // Waits for the last piece to be written; 0, or the errno of a write that failed.
+    int finish() {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !full_; });
+            done_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+        return error_;
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return full_ || done_; });
+            if (!full_)
+                return;
+            lock.unlock();
+            const int error = error_ != 0 ? error_ : write_all(slot_.data(), slot_size_);
+            lock.lock();
+            error_ = error;
+            full_ = false;
+            changed_.notify_all();
+        }
+    }
+    int write_all(const char* data, size_t size) const {
+        for (size_t at = 0; at < size;) {
+            const ssize_t put = ::write(fd_, data + at, size - at);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return put < 0 ? errno : ENOSPC;
+            at += size_t(put);
+        }
+        return 0;
+    }
+
+    const int fd_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<char> slot_;
+    size_t slot_size_ = 0;
+    bool full_ = false;
+    bool done_ = false;
+    int error_ = 0;
+    std::thread thread_;
+};
+
+// Writes the entry's data to `fd` (none: only read it), counting it against the limits.
 enum class Written { Whole, TooLarge, ReadFailed, WriteFailed, Cancelled };
 
 Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& watch, int& write_errno) {
     const la_int64_t packed_start = archive_filter_bytes(a, -1);
-    std::unique_ptr<char[]> piece(new char[kPiece]);
+    std::vector<char> piece(kUnpackPiece);
+    std::optional<PieceWriter> writer;
+    if (fd >= 0)
+        writer.emplace(fd);
     qint64 written = 0;
     for (;;) {
-        const la_ssize_t got = archive_read_data(a, piece.get(), kPiece);
-        if (got == 0)
+        const la_ssize_t got = archive_read_data(a, piece.data(), kUnpackPiece);
+        if (got == 0) {
+            if (writer && (write_errno = writer->finish()) != 0)
+                return Written::WriteFailed;
             return Written::Whole;
+        }
         if (got < 0)
             return Written::ReadFailed;
         written += got;
@@ -116,20 +202,15 @@ Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& wat
         if (written > kLargestEntry || (written > kSmallestBomb && written > kMostInflation * packed))
             return Written::TooLarge;
         if (readme && readme->size() < kLongestReadme)
-            readme->append(piece.get(), std::min<qsizetype>(got, kLongestReadme - readme->size()));
-        for (la_ssize_t at = 0; fd >= 0 && at < got;) {
-            const ssize_t put = ::write(fd, piece.get() + at, size_t(got - at));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                write_errno = put < 0 ? errno : ENOSPC;
+            readme->append(piece.data(), std::min<qsizetype>(got, kLongestReadme - readme->size()));
+        if (writer) {
+            if ((write_errno = writer->put(piece, size_t(got))) != 0)
                 return Written::WriteFailed;
-            }
-            at += put;
+            piece.resize(kUnpackPiece);  // the buffer given back; empty the first time
         }
         if (watch && !watch(archive_filter_bytes(a, -1)))
             return Written::Cancelled;
-        if (fd < 0 && readme && readme->size() >= kLongestReadme)
+        if (!writer && readme && readme->size() >= kLongestReadme)
             return Written::Whole;  // the readme alone: its start is all that is wanted
     }
 }

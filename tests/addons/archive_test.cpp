@@ -7,6 +7,7 @@
 #include "support/case_name.h"
 #include "support/print_qt.h"
 #include "support/scoped_env.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -186,6 +187,33 @@ TEST_P(ArchiveInstall, InstallsOnlyWhatIsSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ArchiveInstall, ::testing::ValuesIn(cases()), test::CaseName());
+
+// A disk that fills up while an entry is unpacked: that entry is named with the reason and
+// leaves no part of itself behind, and the next entry, which fits, is installed.
+TEST(ArchiveUnpack, AFullDiskNamesTheEntryAndLeavesNoPart) {
+    TempFolder home;
+    test::ScopedEnv home_env{"HOME", QFile::encodeName(home.path())};
+    test::ScopedEnv data_env{"XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share")};
+    TempFolder dir;
+    test::SmallDisk disk(dir.file("disk"), 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString folder = disk.path();
+    const QString archive = dir.make_folder("downloads") + "/pack.zip";
+    ASSERT_TRUE(test::make_archive(archive, MadeFormat::Zip, {{"big.pak", noise(4 << 20, 7)}, {"small.pak", "fits"}}));
+    SystemFileSystem fs;
+
+    const ArchiveInstallResult result = install_from_archive(archive, {"big.pak", "small.pak"}, folder, fs);
+
+    EXPECT_TRUE(result.status) << result.status.message().toStdString();
+    EXPECT_EQ(result.placed(), 1);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused.front().path, "big.pak");
+    EXPECT_FALSE(result.refused.front().status);
+    EXPECT_TRUE(result.refused.front().status.message().contains("could not be written"))
+        << result.refused.front().status.message().toStdString();
+    EXPECT_EQ(folder_files(folder), QStringList{"small.pak=fits"});
+}
 
 // What the listing checks for the user: add-ons only, never text, pictures, folders or refused entries.
 TEST(ArchiveListing, ChecksAddonsOnly) {
