@@ -87,7 +87,7 @@ void BM_InstallFromZipVsCopy(benchmark::State& state) {
     }
     bench::report_ratio(state, {"copy_ms", copy_time}, {"install_from_zip_ms", install_time}, 1000);
 }
-BENCHMARK(BM_InstallFromZipVsCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InstallFromZipVsCopy)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 }  // namespace
 

@@ -149,6 +149,10 @@ private:
                 return;
             lock.unlock();
             const int error = error_ != 0 ? error_ : write_all(slot_.data(), slot_size_);
+            // The disk starts on the piece now, so that the sync at the end finds little left.
+            if (error == 0)
+                (void)::sync_file_range(fd_, offset_, off_t(slot_size_), SYNC_FILE_RANGE_WRITE);
+            offset_ += off_t(slot_size_);
             lock.lock();
             error_ = error;
             full_ = false;
@@ -172,6 +176,7 @@ private:
     std::condition_variable changed_;
     std::vector<char> slot_;
     size_t slot_size_ = 0;
+    off_t offset_ = 0;  // where the piece in the slot goes: only the writing thread touches it
     bool full_ = false;
     bool done_ = false;
     int error_ = 0;
