@@ -9,23 +9,9 @@ set -euo pipefail
 . "$(dirname "$0")/run_helpers.sh"
 start_run "$@"
 
-cp "$binary" "$work/kitvane"
-mkdir -p "$work/off" "$work/maps" "$work/info" "$work/home/.local/share"
-printf '"/bin/true"\r\n"%s"\r\n"Game"\r\n"Maps","%s"\r\n"",""\r\n"",""\r\n"",""\r\n' \
-  "$work/off" "$work/maps" >"$work/last.KVF"
-printf '#2026-01-01#,"%s"\r\n' "$work/last.KVF" >"$work/KitvaneUSRD.Dat"
-printf '"%s/"\r\n' "$work/info" >"$work/KVSET.KVD"
+make_normal_start
 for name in alpha beta gamma delta; do echo "$name" >"$work/off/$name.pak"; done
 echo "the map x" >"$work/maps/x.pak"
-
-# Waits up to 5 s for a test to hold.
-wait_until() {
-  for _ in $(seq 50); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$work/kitvane" &
 pid=$!

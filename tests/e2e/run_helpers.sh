@@ -93,3 +93,12 @@ make_normal_start() {
   printf '#2026-01-01#,"%s"\r\n' "$work/last.KVF" >"$work/KitvaneUSRD.Dat"
   printf '"%s/"\r\n' "$work/info" >"$work/KVSET.KVD"
 }
+
+# Waits up to 5 s for a test to hold.
+wait_until() {
+  for _ in $(seq 50); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}

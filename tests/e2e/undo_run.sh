@@ -14,15 +14,6 @@ make_normal_start
 echo alpha >"$work/off/alpha.pak"
 echo "the map x" >"$work/maps/x.pak"
 
-# Waits up to 5 s for a test to hold.
-wait_until() {
-  for _ in $(seq 50); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$work/kitvane" &
 pid=$!
 main=$(wait_for_window '^Kitvane - Maps$')
