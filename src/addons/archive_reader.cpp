@@ -1,5 +1,7 @@
 #include "addons/archive_reader.h"
 
+#include "addons/piece_writer.h"
+#include "addons/zip_directory.h"
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
 #include "platform/temporary_files.h"
@@ -8,17 +10,19 @@
 #include <archive_entry.h>
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <QByteArrayList>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
+#include <limits>
 #include <optional>
-#include <thread>
-#include <vector>
-#include <fcntl.h>
 #include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kitvane {
@@ -32,6 +36,9 @@ constexpr qint64 kSmallestBomb = qint64(1) << 20;
 // the reader had read ahead.
 constexpr qint64 kReadAhead = 64 * 1024;
 constexpr size_t kPiece = 256 * 1024;
+// An archive that unpacks to no more than this in all is never taken for a bomb, whatever its
+// own size: a small archive of very compressible files stays installable.
+constexpr qint64 kSmallestArchiveBomb = qint64(64) << 20;
 // The bytes unpacked at a time, and handed to the writer at a time.
 constexpr size_t kUnpackPiece = 256 * 1024;
 
@@ -68,6 +75,19 @@ Status damaged(const QString& archive_path, archive* a) {
         QCoreApplication::translate("kitvane", "The archive %1 is damaged (%2): nothing was installed from it.").arg(archive_path, error_of(a)));
 }
 
+// An archive whose list of entries is itself encrypted names none of them.
+Status encrypted_header(const QString& archive_path) {
+    return Status::failure(
+        QCoreApplication::translate("kitvane", "The archive %1 is encrypted (its list of files needs a password): nothing was installed from it.")
+            .arg(archive_path));
+}
+
+Status overlapping(const QString& archive_path) {
+    return Status::failure(QCoreApplication::translate(
+                               "kitvane", "The archive %1 has files that share their data, as only an archive made to fill the disk has: nothing was installed from it.")
+                               .arg(archive_path));
+}
+
 Status encrypted(const QString& archive_path, const QString& entry) {
     return Status::failure(
         QCoreApplication::translate("kitvane", "The archive %1 is encrypted (%2 needs a password): nothing was installed from it.")
@@ -90,103 +110,153 @@ ArchivePtr open_archive(const QString& path, Status& status) {
     return a;
 }
 
-ArchiveEntry entry_of(archive_entry* e) {
-    ArchiveEntry entry;
-    const char* name = archive_entry_pathname(e);
-    entry.path = path_text(QByteArray(name ? name : ""));
-    entry.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
-    const mode_t type = archive_entry_filetype(e);
-    entry.folder = type == AE_IFDIR;
-    if (type == AE_IFLNK || archive_entry_hardlink(e) != nullptr)
-        entry.refused = ArchiveEntry::Refused::Link;
-    else if (type != AE_IFREG && type != AE_IFDIR && type != 0)
-        entry.refused = ArchiveEntry::Refused::Special;
-    judge_entry(entry);
-    return entry;
-}
 
-// Writes the pieces handed to it into a file on a thread of its own, one piece while the next
-// is unpacked: the unpacking and the writing take turns on two cores instead of one.
-class PieceWriter {
+// Reads an archive's headers one by one, each entry's name as its exact bytes. libarchive gives
+// a name it cannot convert to the locale's encoding (a zip name marked UTF-8 that is not, say)
+// as none at all: a zip's names are taken from its own directory (zip_directory.h), which also
+// tells the Unix kind of each entry and whether entries share their data.
+class EntryWalk {
 public:
-    explicit PieceWriter(int fd) : fd_(fd), thread_([this] { run(); }) {}
-    PieceWriter(const PieceWriter&) = delete;
-    PieceWriter& operator=(const PieceWriter&) = delete;
-    ~PieceWriter() { (void)finish(); }
+    enum class Next { Entry, End, Failed };
 
-    // Takes the first `size` bytes of `piece` to write, giving back the buffer of the piece
-    // written before; 0, or the errno of a write that failed.
-    int put(std::vector<char>& piece, size_t size) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !full_; });
-        if (error_ != 0)
-            return error_;
-        std::swap(piece, slot_);
-        slot_size_ = size;
-        full_ = true;
-        changed_.notify_all();
-        return 0;
-    }
-    // Waits for the last piece to be written; 0, or the errno of a write that failed.
-    int finish() {
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !full_; });
-            done_ = true;
-            changed_.notify_all();
+    EntryWalk(const QString& path) : path_(path), a_(open_archive(path, status_)) {}
+
+    archive* get() const { return a_.get(); }
+    // Where the opening or a header failed: the archive as a whole, with the reason.
+    Status& status() { return status_; }
+
+    Next next(ArchiveEntry& entry) {
+        if (!a_)
+            return Next::Failed;
+        archive_entry* e = nullptr;
+        const int r = archive_read_next_header(a_.get(), &e);
+        if (r == ARCHIVE_EOF)
+            return Next::End;
+        if (r < ARCHIVE_WARN) {
+            status_ = archive_read_has_encrypted_entries(a_.get()) > 0 ? encrypted_header(path_) : damaged(path_, a_.get());
+            return Next::Failed;
         }
-        if (thread_.joinable())
-            thread_.join();
-        return error_;
+        if (index_ == 0 && !begin_zip())
+            return Next::Failed;
+        entry = ArchiveEntry();
+        const char* name = archive_entry_pathname(e);
+        QByteArray bytes = name ? QByteArray(name) : QByteArray();
+        bool readable = name != nullptr;
+        unsigned zip_mode = 0;
+        if (zip_.read && std::size_t(index_) < zip_.entries.size()) {
+            const ZipDirectoryEntry& own = zip_.entries[std::size_t(index_)];
+            // libarchive's name stops at a zero byte; any other difference means the two read
+            // the file differently, and the directory is no longer used.
+            const qsizetype zero = own.name.indexOf('\0');
+            if (name && r == ARCHIVE_OK && bytes != (zero < 0 ? own.name : own.name.left(zero))) {
+                zip_.read = false;
+            } else {
+                bytes = own.name;
+                readable = true;
+                zip_mode = own.mode;
+            }
+        }
+        ++index_;
+        if (!readable) {
+            const wchar_t* wide = archive_entry_pathname_w(e);
+            readable = wide != nullptr;
+            if (wide)
+                bytes = path_bytes(QString::fromWCharArray(wide));
+        }
+        entry.path = path_text(bytes);
+        entry.size = archive_entry_size_is_set(e) ? archive_entry_size(e) : -1;
+        const mode_t type = archive_entry_filetype(e);
+        const unsigned zip_type = zip_mode & S_IFMT;
+        entry.folder = type == AE_IFDIR;
+        if (type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || zip_type == S_IFLNK)
+            entry.refused = ArchiveEntry::Refused::Link;
+        else if ((type != AE_IFREG && type != AE_IFDIR && type != 0) ||
+                 zip_type == S_IFIFO || zip_type == S_IFCHR || zip_type == S_IFBLK || zip_type == S_IFSOCK)
+            entry.refused = ArchiveEntry::Refused::Special;  // libarchive reads a zip's pipe as a file
+        else if (!readable || bytes.contains('\0'))
+            entry.refused = ArchiveEntry::Refused::BadName;
+        judge_entry(entry);
+        encrypted_ = archive_entry_is_encrypted(e) != 0;
+        return Next::Entry;
     }
+    bool encrypted() const { return encrypted_; }
+    // The zip's own directory, where it was read: the unpacked sizes of all entries before any.
+    const ZipDirectory& zip() const { return zip_; }
 
 private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return full_ || done_; });
-            if (!full_)
-                return;
-            lock.unlock();
-            const int error = error_ != 0 ? error_ : write_all(slot_.data(), slot_size_);
-            // The disk starts on the piece now, so that the sync at the end finds little left.
-            if (error == 0)
-                (void)::sync_file_range(fd_, offset_, off_t(slot_size_), SYNC_FILE_RANGE_WRITE);
-            offset_ += off_t(slot_size_);
-            lock.lock();
-            error_ = error;
-            full_ = false;
-            changed_.notify_all();
+    // A zip (not a zip inside some compression) has its directory read at its first entry.
+    bool begin_zip() {
+        if ((archive_format(a_.get()) & ARCHIVE_FORMAT_BASE_MASK) != ARCHIVE_FORMAT_ZIP || archive_filter_count(a_.get()) != 1)
+            return true;
+        zip_ = read_zip_directory(path_);
+        if (zip_.read && zip_.overlapping) {
+            status_ = overlapping(path_);
+            return false;
         }
-    }
-    int write_all(const char* data, size_t size) const {
-        for (size_t at = 0; at < size;) {
-            const ssize_t put = ::write(fd_, data + at, size - at);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return put < 0 ? errno : ENOSPC;
-            at += size_t(put);
-        }
-        return 0;
+        return true;
     }
 
-    const int fd_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<char> slot_;
-    size_t slot_size_ = 0;
-    off_t offset_ = 0;  // where the piece in the slot goes: only the writing thread touches it
-    bool full_ = false;
-    bool done_ = false;
-    int error_ = 0;
-    std::thread thread_;
+    QString path_;
+    Status status_ = Status::success();
+    ArchivePtr a_;
+    ZipDirectory zip_;
+    qint64 index_ = 0;
+    bool encrypted_ = false;
 };
 
-// Writes the entry's data to `fd` (none: only read it), counting it against the limits.
-enum class Written { Whole, TooLarge, ReadFailed, WriteFailed, Cancelled };
+// What the whole of an archive may unpack to: kMostInflation times its own size (at least
+// kSmallestArchiveBomb), and no more than the free space of the destination's disk. Only what is
+// kept counts: an entry refused on its own leaves nothing.
+class UnpackLimit {
+public:
+    enum class Over { No, Inflation, Room };
 
-Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& watch, int& write_errno) {
+    UnpackLimit(qint64 archive_size, const QString& folder)
+        : most_(std::max(kMostInflation * std::max<qint64>(archive_size, 0), kSmallestArchiveBomb)) {
+        struct statvfs disk {};
+        if (::statvfs(path_bytes(folder).constData(), &disk) == 0)
+            room_ = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    }
+
+    // Whether `more` bytes on top of those kept would go beyond the limits.
+    Over check(qint64 more) const {
+        const qint64 total = kept_ + std::max<qint64>(more, 0);
+        if (total > most_)
+            return Over::Inflation;
+        if (room_ >= 0 && total > room_)
+            return Over::Room;
+        return Over::No;
+    }
+    void keep(qint64 bytes) { kept_ += bytes; }
+
+private:
+    qint64 most_;
+    qint64 room_ = -1;  // unknown where the disk cannot be asked
+    qint64 kept_ = 0;
+};
+
+Status over_limit(UnpackLimit::Over over, const QString& archive_path, const QString& folder) {
+    if (over == UnpackLimit::Over::Room)
+        return Status::failure(QCoreApplication::translate(
+                                   "kitvane", "The archive %1 unpacks to more than the free space on the disk of %2: nothing was installed from it.")
+                                   .arg(archive_path, folder));
+    return Status::failure(QCoreApplication::translate(
+                               "kitvane", "The archive %1 unpacks to more than %2 times its own size, as only an archive made to fill the disk does: nothing was installed from it.")
+                               .arg(archive_path)
+                               .arg(kMostInflation));
+}
+
+// Whether an entry of this unpacked and packed size is refused on its own (write_entry's limits).
+bool too_large(qint64 size, qint64 packed) {
+    return size > kLargestEntry || (size > kSmallestBomb && size > kMostInflation * (packed + kReadAhead));
+}
+
+// Writes the entry's data to `fd` (none: only read it), counting it against the limits of the
+// entry and, where given, of the whole archive.
+enum class Written { Whole, TooLarge, OverLimit, ReadFailed, WriteFailed, Cancelled };
+
+Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& watch, int& write_errno,
+                    const UnpackLimit* limit = nullptr, UnpackLimit::Over* over = nullptr) {
     const la_int64_t packed_start = archive_filter_bytes(a, -1);
     std::vector<char> piece(kUnpackPiece);
     std::optional<PieceWriter> writer;
@@ -203,9 +273,10 @@ Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& wat
         if (got < 0)
             return Written::ReadFailed;
         written += got;
-        const qint64 packed = archive_filter_bytes(a, -1) - packed_start + kReadAhead;
-        if (written > kLargestEntry || (written > kSmallestBomb && written > kMostInflation * packed))
+        if (too_large(written, archive_filter_bytes(a, -1) - packed_start))
             return Written::TooLarge;
+        if (limit && writer && (*over = limit->check(written)) != UnpackLimit::Over::No)
+            return Written::OverLimit;
         if (readme && readme->size() < kLongestReadme)
             readme->append(piece.data(), std::min<qsizetype>(got, kLongestReadme - readme->size()));
         if (writer) {
@@ -218,6 +289,16 @@ Written write_entry(archive* a, int fd, QByteArray* readme, const CopyWatch& wat
         if (!writer && readme && readme->size() >= kLongestReadme)
             return Written::Whole;  // the readme alone: its start is all that is wanted
     }
+}
+
+// The unpacked size of the entries of `wanted` a zip's directory gives, those refused on their
+// own for their size left out.
+qint64 zip_wanted_size(const ZipDirectory& zip, const QSet<QString>& wanted) {
+    qint64 total = 0;
+    for (const ZipDirectoryEntry& entry : zip.entries)
+        if (!too_large(entry.size, entry.packed) && wanted.contains(path_text(entry.name)))
+            total += entry.size;
+    return total;
 }
 
 }  // namespace
@@ -245,12 +326,21 @@ bool is_archive(const QString& path) {
 
 void judge_entry(ArchiveEntry& entry) {
     const QString& path = entry.path;
-    const QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
-    const bool absolute = path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')) ||
-                          (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter());
-    if (entry.refused == ArchiveEntry::Refused::No && (absolute || parts.contains(QStringLiteral(".."))))
+    // Judged on the name's bytes, whatever their encoding: a text search would pass over a name
+    // that is not valid UTF-8 (path_bytes.h) whole.
+    const QByteArray bytes = path_bytes(path);
+    QByteArrayList parts;
+    for (const QByteArray& part : QByteArray(bytes).replace('\\', '/').split('/'))
+        if (!part.isEmpty())
+            parts.push_back(part);
+    const char first = bytes.isEmpty() ? '\0' : bytes.at(0);
+    const bool drive = bytes.size() >= 2 && bytes.at(1) == ':' && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'));
+    const bool absolute = bytes.startsWith('/') || bytes.startsWith('\\') || drive;
+    if (entry.refused == ArchiveEntry::Refused::No && (absolute || parts.contains(QByteArray(".."))))
         entry.refused = ArchiveEntry::Refused::Outside;
-    entry.name = parts.isEmpty() ? QString() : parts.constLast();
+    entry.name = parts.isEmpty() ? QString() : path_text(parts.constLast());
+    if (entry.refused == ArchiveEntry::Refused::No && is_temporary_name(entry.name))
+        entry.refused = ArchiveEntry::Refused::Reserved;
     if (entry.name.isEmpty() || entry.name == QStringLiteral(".") || path.endsWith(QLatin1Char('/')))
         entry.folder = true;
     const bool text = ends_with_any(entry.name, kTextEnds);
@@ -263,21 +353,18 @@ void judge_entry(ArchiveEntry& entry) {
 
 ArchiveListing list_archive(const QString& archive_path) {
     ArchiveListing listing;
-    ArchivePtr a = open_archive(archive_path, listing.status);
-    if (!a)
-        return listing;
+    EntryWalk walk(archive_path);
     for (;;) {
-        archive_entry* e = nullptr;
-        const int r = archive_read_next_header(a.get(), &e);
-        if (r == ARCHIVE_EOF)
+        ArchiveEntry entry;
+        const EntryWalk::Next next = walk.next(entry);
+        if (next == EntryWalk::Next::End)
             break;
-        if (r < ARCHIVE_WARN) {
-            listing.status = damaged(archive_path, a.get());
+        if (next == EntryWalk::Next::Failed) {
+            listing.status = std::move(walk.status());
             listing.entries.clear();
             return listing;
         }
-        ArchiveEntry entry = entry_of(e);
-        if (archive_entry_is_encrypted(e)) {
+        if (walk.encrypted()) {
             listing.status = encrypted(archive_path, entry.path);
             listing.entries.clear();
             return listing;
@@ -299,22 +386,32 @@ ArchiveUnpack unpack_archive(const QString& archive_path, const QStringList& wan
         result.status = std::move(status);
         return result;
     };
-    ArchivePtr a = open_archive(archive_path, result.status);
-    if (!a)
-        return result;
+    auto cancelled = [&] {
+        result.cancelled = true;
+        return fail(Status::failure(QCoreApplication::translate("kitvane", "The install from %1 was cancelled.").arg(archive_path)));
+    };
+    EntryWalk walk(archive_path);
+    if (!walk.get())
+        return fail(std::move(walk.status()));
     const QSet<QString> wanted_paths(wanted.begin(), wanted.end());
+    UnpackLimit limit(state_of(archive_path).size, folder);
     QSet<QString> names_taken;
     bool readme_taken = false;
+    bool judged_whole = false;
     for (;;) {
-        archive_entry* e = nullptr;
-        const int r = archive_read_next_header(a.get(), &e);
-        if (r == ARCHIVE_EOF)
+        ArchiveEntry entry;
+        const EntryWalk::Next next = walk.next(entry);
+        if (next == EntryWalk::Next::End)
             break;
-        if (r < ARCHIVE_WARN)
-            return fail(damaged(archive_path, a.get()));
-        const ArchiveEntry entry = entry_of(e);
-        if (archive_entry_is_encrypted(e))
+        if (next == EntryWalk::Next::Failed)
+            return fail(std::move(walk.status()));
+        if (walk.encrypted())
             return fail(encrypted(archive_path, entry.path));
+        // A zip tells every size at once: the whole is judged before anything is written.
+        if (!judged_whole && walk.zip().read)
+            if (const auto over = limit.check(zip_wanted_size(walk.zip(), wanted_paths)); over != UnpackLimit::Over::No)
+                return fail(over_limit(over, archive_path, folder));
+        judged_whole = true;
         const bool unpack = wanted_paths.contains(entry.path) && !entry.folder;
         const bool take_readme = !readme_taken && entry.readme && entry.refused == ArchiveEntry::Refused::No;
         if (!unpack && !take_readme)
@@ -323,13 +420,11 @@ ArchiveUnpack unpack_archive(const QString& archive_path, const QStringList& wan
         QByteArray* readme = take_readme ? &result.readme : nullptr;
         if (!unpack) {
             int ignored = 0;
-            const Written w = write_entry(a.get(), -1, readme, watch, ignored);
+            const Written w = write_entry(walk.get(), -1, readme, watch, ignored);
             if (w == Written::ReadFailed)
-                return fail(damaged(archive_path, a.get()));
-            if (w == Written::Cancelled) {
-                result.cancelled = true;
-                return fail(Status::failure(QCoreApplication::translate("kitvane", "The install from %1 was cancelled.").arg(archive_path)));
-            }
+                return fail(damaged(archive_path, walk.get()));
+            if (w == Written::Cancelled)
+                return cancelled();
             continue;
         }
         UnpackedEntry& out = result.entries.emplace_back();
@@ -343,6 +438,11 @@ ArchiveUnpack unpack_archive(const QString& archive_path, const QStringList& wan
                 QCoreApplication::translate("kitvane", "%1 was not installed: another file of the archive has the name %2.").arg(entry.path, entry.name));
             continue;
         }
+        // The size its header gives, before a byte of it is written; what is written is counted
+        // as it comes, whatever the header said.
+        if (!walk.zip().read && entry.size > 0)
+            if (const auto over = limit.check(entry.size); over != UnpackLimit::Over::No)
+                return fail(over_limit(over, archive_path, folder));
         const QString temporary = move_temporary_path(folder);
         const int fd = ::open(path_bytes(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -352,13 +452,17 @@ ArchiveUnpack unpack_archive(const QString& archive_path, const QStringList& wan
         }
         out.temporary = temporary;
         int write_errno = 0;
-        const Written w = write_entry(a.get(), fd, readme, watch, write_errno);
+        UnpackLimit::Over over = UnpackLimit::Over::No;
+        const Written w = write_entry(walk.get(), fd, readme, watch, write_errno, &limit, &over);
         const bool synced = w == Written::Whole && ::fsync(fd) == 0;
         if (w == Written::Whole && !synced)
             write_errno = errno;
+        struct stat written {};
+        const qint64 size = ::fstat(fd, &written) == 0 ? qint64(written.st_size) : 0;
         ::close(fd);
         if (w == Written::Whole && synced) {
             names_taken.insert(entry.name);
+            limit.keep(size);
             continue;
         }
         ::unlink(path_bytes(temporary).constData());
@@ -367,11 +471,12 @@ ArchiveUnpack unpack_archive(const QString& archive_path, const QStringList& wan
         case Written::TooLarge:
             out.refused = ArchiveEntry::Refused::TooLarge;
             break;
+        case Written::OverLimit:
+            return fail(over_limit(over, archive_path, folder));
         case Written::ReadFailed:
-            return fail(damaged(archive_path, a.get()));
+            return fail(damaged(archive_path, walk.get()));
         case Written::Cancelled:
-            result.cancelled = true;
-            return fail(Status::failure(QCoreApplication::translate("kitvane", "The install from %1 was cancelled.").arg(archive_path)));
+            return cancelled();
         case Written::WriteFailed:
         case Written::Whole:
             out.status = Status::failure(QCoreApplication::translate("kitvane", "%1 was not installed: it could not be written into %2 (%3).")

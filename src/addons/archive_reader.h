@@ -31,9 +31,11 @@ struct ArchiveEntry {
         Special,   // a device, a pipe or a socket
         TooLarge,  // it unpacks to more than kLargestEntry, or to more than kMostInflation times
                    // the bytes it takes in the archive
+        Reserved,  // its base name is one of the program's own temporary files' (temporary_files.h)
+        BadName,   // its name cannot be read, or holds a zero byte
     };
 
-    QString path;  // the name in the archive (path_bytes.h: its exact bytes)
+    QString path;  // the name in the archive (path_bytes.h: its exact bytes, whatever their encoding)
     QString name;  // the base name: the name it gets in the destination folder
     qint64 size = -1;  // the unpacked size the header gives; -1 where it gives none
     bool folder = false;
@@ -48,8 +50,9 @@ inline constexpr qint64 kMostInflation = 100;
 // The notes taken from a readme are its first bytes only.
 inline constexpr qsizetype kLongestReadme = 64 * 1024;
 
-// The entries of an archive, in the archive's order. An archive that cannot be read, is damaged
-// or holds an encrypted entry fails, the message naming the archive and what is wrong.
+// The entries of an archive, in the archive's order. An archive that cannot be read, is damaged,
+// holds an encrypted entry or an encrypted list of entries, or is a zip whose entries share
+// their data fails, the message naming the archive and what is wrong.
 struct ArchiveListing {
     Status status = Status::success();
     std::vector<ArchiveEntry> entries;
@@ -78,8 +81,12 @@ struct ArchiveUnpack {
 // in `folder` (temporary_files.h), each by its base name and never elsewhere: an entry with an
 // absolute name or a ".." part, a link, a device or a pipe is refused, and so is one that writes
 // more than kLargestEntry bytes or kMostInflation times what it takes in the archive (counted
-// while it is written, whatever its header says). The first readme is read too, whether wanted
-// or not. `watch` is told the archive's bytes read so far and stops the unpacking where it says
+// while it is written, whatever its header says). The archive as a whole fails, leaving nothing,
+// where what its entries unpack to in all goes beyond kMostInflation times the archive's size
+// (or 64 MiB where that is more) or beyond the free space of the folder's disk: judged from the
+// sizes its headers give before anything is written (a zip's directory gives them all at once),
+// and from the bytes written while they are written. The first readme is read too, whether
+// wanted or not. `watch` is told the archive's bytes read so far and stops the unpacking where it says
 // false.
 ArchiveUnpack unpack_archive(const QString& archive, const QStringList& wanted, const QString& folder,
                              const CopyWatch& watch = {});

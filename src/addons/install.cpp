@@ -3,6 +3,7 @@
 
 #include "addons/move_file.h"
 #include "platform/program_folder.h"
+#include "platform/temporary_files.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,6 +24,10 @@ Status check_install(const QString& source_path, const QString& source_name, con
         return Status::failure(QCoreApplication::translate("kitvane", "Cannot install: no add-on file was chosen."));
     if (!is_plain_name(source_name))
         return Status::failure(QCoreApplication::translate("kitvane", "Cannot install %1: \"%2\" is not a file name.").arg(source_path, source_name));
+    // Such a file would be taken for one of ours left behind, and removed (temporary_files.h).
+    if (is_temporary_name(source_name))
+        return Status::failure(QCoreApplication::translate("kitvane", "Cannot install %1: \"%2\" is a name Kitvane keeps for its own temporary files.")
+                                   .arg(source_path, source_name));
     if (destination_text.isEmpty())
         return Status::failure(QCoreApplication::translate("kitvane", "Cannot install %1: no destination folder was given.").arg(source_path));
     if (!QFileInfo(destination_text).isDir())

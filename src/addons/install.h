@@ -26,8 +26,8 @@ struct InstallResult {
 // a separator is added only where it does not already end with one), under source_name,
 // replacing a file of that name there (which goes into the trash first). It is a move as in move_file: a failure leaves the file
 // whole in one place at least, and where only the removal of the source failed, in both.
-// Fails when a text is empty, the name is not a plain file name, the destination is not an
-// existing folder, or the move fails.
+// Fails when a text is empty, the name is not a plain file name or is one of our temporary
+// files' (temporary_files.h), the destination is not an existing folder, or the move fails.
 // A `watch` follows a copy across disks and may stop it (move_file).
 InstallResult install(const QString& source_path, const QString& source_name, const QString& destination_text,
                       FileSystem& fs, const CopyWatch& watch = {});

@@ -14,11 +14,14 @@ namespace kitvane {
 namespace {
 
 bool is_listed_file(int folder_fd, const dirent* entry) {
-    if (entry->d_name[0] == '.') {
-        // Hidden, and the folder itself and its parent. Our own temporary file that nothing
-        // will finish any more is removed here.
-        if (is_stale_temporary(folder_fd, entry->d_name))
-            (void)::unlinkat(folder_fd, entry->d_name, 0);
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+        return false;  // the folder itself and its parent
+    // Our own temporary files are never add-ons: one that nothing will finish any more is
+    // removed here. A hidden file of any other name is listed, as the folder holds it.
+    if (is_temporary_name(name)) {
+        if (is_stale_temporary(folder_fd, name))
+            (void)::unlinkat(folder_fd, name, 0);
         return false;
     }
     switch (entry->d_type) {

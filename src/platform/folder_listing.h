@@ -7,8 +7,9 @@ namespace kitvane {
 
 // The names of the regular files directly in `folder` (a link counts when it leads to a regular
 // file), in the folder's own order, each as its bytes ended by a zero byte. Hidden files (names
-// starting with a dot) and subfolders are left out. Empty when the folder cannot be read.
-// Our own stale temporary files met on the way are removed (temporary_files.h).
+// starting with a dot) are listed as any other; subfolders and our own temporary files are left
+// out, and those of them that are stale are removed on the way (temporary_files.h). Empty when
+// the folder cannot be read.
 // Equal bytes mean an equal set of names, which lets a caller skip work on an unchanged folder.
 // Where `error` is given it is set to 0, or to the errno that kept the folder from being read.
 QByteArray read_file_names(const QString& folder, int* error = nullptr);

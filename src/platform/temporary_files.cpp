@@ -102,6 +102,17 @@ QByteArray without_trailing_slashes(QByteArray folder) {
 
 }  // namespace
 
+bool is_temporary_name(const char* name) {
+    pid_t owner = 0;
+    return kind_of(name, owner) != Kind::NotOurs;
+}
+
+bool is_temporary_name(const QString& name) {
+    const QByteArray bytes = path_bytes(name);
+    // A name holding a zero byte never reaches the disk, and is none of ours.
+    return !bytes.contains('\0') && is_temporary_name(bytes.constData());
+}
+
 QString move_temporary_path(const QString& folder) {
     return FilePath(folder).joined(QString::fromLatin1(temporary_name(kMovePrefix))).text();
 }

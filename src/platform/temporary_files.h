@@ -25,6 +25,17 @@ namespace kitvane {
 // earlier version may still be running beside it: they are removed only once they have not been
 // written to for a day, which no move or save still at work lets happen.
 
+// No install, drop or archive ever makes a file of such a name (install.h refuses it): so a
+// file of our pattern is one of ours, and the cleanup below never removes an add-on. The proof
+// is in the name alone, for it holds on every file system a game folder may be on: an extended
+// attribute is not kept by vfat, exFAT or tmpfs on older kernels, and a mark inside the file
+// would change the bytes of the add-on it holds.
+
+// Whether `name` (a bare file name's bytes) is of the pattern of our temporary files, of this
+// version or of an earlier one, whoever made it and whether or not it is stale.
+bool is_temporary_name(const char* name);
+bool is_temporary_name(const QString& name);
+
 // A new temporary path in folder for a move in this process.
 QString move_temporary_path(const QString& folder);
 // A new bare name for a file saved by this process.

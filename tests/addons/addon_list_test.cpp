@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <random>
@@ -54,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListingCase{"Empty", {}, {}, {}},
         ListingCase{"EveryExtension", {"a.pak", "b.zip", "c", "d.ADF", "e.tar.gz"}, {}, {"a.pak", "b.zip", "c", "d.ADF", "e.tar.gz"}},
-        ListingCase{"HiddenFilesLeftOut", {".hidden", "..twice", "shown", ".pak"}, {}, {"shown"}},
+        // A hidden file is listed as the folder holds it; only the program's own temporary files
+        // (of any process) are left out.
+        ListingCase{"HiddenFilesListed", {".hidden", "..twice", "shown", ".pak"}, {}, {"..twice", ".hidden", ".pak", "shown"}},
+        ListingCase{"OwnTemporaryFilesLeftOut",
+                    {".kitvane-move-1-k3j9x", ".kitvane-save-" + QString::number(::getpid()) + "-k3j9x", ".kitvane-move-k3j9x",
+                     ".kitvane-notes", "shown"},
+                    {},
+                    {".kitvane-notes", "shown"}},
         ListingCase{"SubfoldersLeftOut", {"file.pak"}, {"maps", "Zone.pak"}, {"file.pak"}},
         ListingCase{"CaseIgnoredInTheOrder", {"beta", "Alpha", "charlie", "Delta", "alpha2"}, {}, {"Alpha", "alpha2", "beta", "charlie", "Delta"}},
         ListingCase{"NamesEqualButForCaseInAFixedOrder", {"map", "MAP", "Map"}, {}, {"MAP", "Map", "map"}},
@@ -213,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"a.pak", "b.pak"}},
         ChangeCase{"FileHidden", [](const TempFolder& d) { QFile::rename(d.file("games/a.pak"), d.file("games/.a.pak")); },
-                   {"b.pak", "link.pak"}}),
+                   {".a.pak", "b.pak", "link.pak"}}),
     test::CaseName());
 
 TEST(AddonListTest, AFolderThatVanishedListsNothingAndKeepsItsText) {

@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <utility>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace kitvane {
 namespace {
@@ -188,8 +191,9 @@ TEST_P(ArchiveInstall, InstallsOnlyWhatIsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, ArchiveInstall, ::testing::ValuesIn(cases()), test::CaseName());
 
-// A disk that fills up while an entry is unpacked: that entry is named with the reason and
-// leaves no part of itself behind, and the next entry, which fits, is installed.
+// A disk that fills up while an entry is unpacked (another program wrote to it meanwhile, after
+// the archive was found to fit): that entry is named with the reason and leaves no part of
+// itself behind, and the next entry, which fits in the room its part left, is installed.
 TEST(ArchiveUnpack, AFullDiskNamesTheEntryAndLeavesNoPart) {
     TempFolder home;
     test::ScopedEnv home_env{"HOME", QFile::encodeName(home.path())};
@@ -200,11 +204,21 @@ TEST(ArchiveUnpack, AFullDiskNamesTheEntryAndLeavesNoPart) {
         GTEST_SKIP() << disk.reason().toStdString();
     const QString folder = disk.path();
     const QString archive = dir.make_folder("downloads") + "/pack.zip";
-    ASSERT_TRUE(test::make_archive(archive, MadeFormat::Zip, {{"big.pak", noise(4 << 20, 7)}, {"small.pak", "fits"}}));
+    ASSERT_TRUE(test::make_archive(archive, MadeFormat::Zip, {{"big.pak", noise(700 * 1024, 7)}, {"small.pak", "fits"}}));
     SystemFileSystem fs;
+    bool filled = false;
 
-    const ArchiveInstallResult result = install_from_archive(archive, {"big.pak", "small.pak"}, folder, fs);
+    const ArchiveInstallResult result = install_from_archive(archive, {"big.pak", "small.pak"}, folder, fs, [&](qint64) {
+        // All the room but 64 KiB goes, whatever the unpacking has written by now.
+        struct statvfs room {};
+        if (std::exchange(filled, true) || ::statvfs(QFile::encodeName(folder).constData(), &room) != 0)
+            return true;
+        const qint64 free = qint64(room.f_bavail) * qint64(room.f_frsize);
+        TempFolder::write_file(folder + "/filler", QByteArray(std::max<qint64>(free - 64 * 1024, 0), 'f'));
+        return true;
+    });
 
+    ASSERT_TRUE(QFile::remove(folder + "/filler"));
     EXPECT_TRUE(result.status) << result.status.message().toStdString();
     EXPECT_EQ(result.placed(), 1);
     ASSERT_EQ(result.refused.size(), 1u);

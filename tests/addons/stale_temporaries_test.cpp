@@ -49,12 +49,13 @@ void set_age(const QString& path, std::time_t age) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
 
-void read_folder(Reading reading, const TempFolder& dir) {
+// `other`: the name of the file beside the add-on, listed where it is not of our patterns.
+void read_folder(Reading reading, const TempFolder& dir, const QString& other, bool other_listed) {
     switch (reading) {
     case Reading::Listing: {
         AddonList list;
         ASSERT_TRUE(list.set_folder(dir.path()));
-        EXPECT_EQ(list.names(), QStringList{"map.pak"});
+        EXPECT_EQ(list.names(), other_listed ? QStringList{other, "map.pak"} : QStringList{"map.pak"});
         break;
     }
     case Reading::InfoRead:
@@ -89,7 +90,8 @@ TEST_P(StaleTemporaryFileTest, GoesWhenTheFolderIsNextReadOnlyWhenNothingWillFin
     }
     set_age(path, c.age);
 
-    read_folder(reading, dir);
+    // A hidden file that is not ours is an add-on like any other; ours never are.
+    read_folder(reading, dir, name, c.entry != Entry::Folder && !is_temporary_name(name));
 
     EXPECT_EQ(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), c.stays) << name.toStdString();
     EXPECT_EQ(dir.read("map.pak"), "the add-on");

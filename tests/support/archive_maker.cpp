@@ -79,7 +79,8 @@ bool make_archive(const QString& path, MadeFormat format, const std::vector<Made
             archive_entry_set_filetype(e, AE_IFIFO);
             break;
         }
-        ok = archive_write_header(a, e) == ARCHIVE_OK;
+        // A warning is a name the format cannot mark as UTF-8: it is written as its bytes.
+        ok = archive_write_header(a, e) >= ARCHIVE_WARN;
         if (ok && made.kind == MadeEntry::Kind::File && !made.data.isEmpty())
             ok = archive_write_data(a, made.data.constData(), size_t(made.data.size())) == made.data.size();
         archive_entry_free(e);
@@ -87,6 +88,93 @@ bool make_archive(const QString& path, MadeFormat format, const std::vector<Made
     ok = archive_write_close(a) == ARCHIVE_OK && ok;
     archive_write_free(a);
     return ok;
+}
+
+namespace {
+
+quint32 crc32_of(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void put16(QByteArray& out, quint32 value) {
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+void put32(QByteArray& out, quint32 value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// A local header (signature 0x04034b50) or a central one (0x02014b50) of a stored entry.
+QByteArray header(bool central, const QByteArray& name, const QByteArray& data, unsigned mode, quint32 offset) {
+    QByteArray out;
+    put32(out, central ? 0x02014b50 : 0x04034b50);
+    if (central)
+        put16(out, (3 << 8) | 20);  // made on Unix
+    put16(out, 20);                 // version needed
+    put16(out, 0);                  // flags: no UTF-8 mark
+    put16(out, 0);                  // stored
+    put32(out, 0);                  // time and date
+    put32(out, crc32_of(data));
+    put32(out, quint32(data.size()));
+    put32(out, quint32(data.size()));
+    put16(out, quint32(name.size()));
+    put16(out, 0);  // extra
+    if (central) {
+        put16(out, 0);  // comment
+        put16(out, 0);  // disk
+        put16(out, 0);  // internal attributes
+        put32(out, quint32(mode) << 16);
+        put32(out, offset);
+    }
+    return out + name;
+}
+
+}  // namespace
+
+bool make_stored_zip(const QString& path, const std::vector<StoredEntry>& entries, bool overlap) {
+    QByteArray body;
+    std::vector<QByteArray> datas(entries.size());
+    std::vector<quint32> offsets(entries.size());
+    if (overlap) {
+        // From the last entry back: each one's data is all that follows its header.
+        QByteArray rest = entries.empty() ? QByteArray() : entries.back().data;
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            datas[i] = rest;
+            rest = header(false, entries[i].name, rest, entries[i].mode, 0) + rest;
+        }
+        body = rest;
+        quint32 at = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            offsets[i] = at;
+            at += quint32(30 + entries[i].name.size());
+        }
+    } else {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            datas[i] = entries[i].data;
+            offsets[i] = quint32(body.size());
+            body += header(false, entries[i].name, datas[i], entries[i].mode, 0) + datas[i];
+        }
+    }
+    QByteArray directory;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        directory += header(true, entries[i].name, datas[i], entries[i].mode, offsets[i]);
+    QByteArray end;
+    put32(end, 0x06054b50);
+    put32(end, 0);  // disks
+    put16(end, quint32(entries.size()));
+    put16(end, quint32(entries.size()));
+    put32(end, quint32(directory.size()));
+    put32(end, quint32(body.size()));
+    put16(end, 0);  // comment
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body + directory + end) == body.size() + directory.size() + end.size();
 }
 
 }  // namespace kitvane::test
