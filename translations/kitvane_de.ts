@@ -345,6 +345,26 @@
         <source>%1 was not installed: it could not be written into %2 (%3).</source>
         <translation>%1 wurde nicht installiert: Die Datei konnte nicht nach %2 geschrieben werden (%3).</translation>
     </message>
+    <message>
+        <source>The archive %1 is encrypted (its list of files needs a password): nothing was installed from it.</source>
+        <translation>Das Archiv %1 ist verschlüsselt (seine Liste der Dateien braucht ein Passwort): Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>The archive %1 has files that share their data, as only an archive made to fill the disk has: nothing was installed from it.</source>
+        <translation>Das Archiv %1 hat Dateien, die sich ihre Daten teilen, wie nur ein Archiv, das die Festplatte füllen soll: Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>The archive %1 unpacks to more than the free space on the disk of %2: nothing was installed from it.</source>
+        <translation>Das Archiv %1 wird entpackt größer als der freie Platz auf dem Laufwerk von %2: Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>The archive %1 unpacks to more than %2 times its own size, as only an archive made to fill the disk does: nothing was installed from it.</source>
+        <translation>Das Archiv %1 wird entpackt mehr als %2-mal so groß wie es selbst, wie nur ein Archiv, das die Festplatte füllen soll: Daraus wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source>Cannot install %1: &quot;%2&quot; is a name Kitvane keeps for its own temporary files.</source>
+        <translation>%1 kann nicht installiert werden: &quot;%2&quot; ist ein Name, den Kitvane für seine eigenen temporären Dateien freihält.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
@@ -546,6 +566,14 @@
     <message>
         <source> Reading %1 ...</source>
         <translation> %1 wird gelesen ...</translation>
+    </message>
+    <message>
+        <source>its name is one Kitvane keeps for its own temporary files</source>
+        <translation>ihr Name ist einer, den Kitvane für seine eigenen temporären Dateien freihält</translation>
+    </message>
+    <message>
+        <source>its name cannot be read as a file name</source>
+        <translation>ihr Name lässt sich nicht als Dateiname lesen</translation>
     </message>
 </context>
 <context>
