@@ -43,10 +43,15 @@ int main(int argc, char* argv[]) {
     case kitvane::SingleInstance::Role::Second:
         return 0;
     case kitvane::SingleInstance::Role::NoAnswer:
-        std::fprintf(stderr, "kitvane: Kitvane already runs on the program files in %s, but does not answer.\n",
-                     qPrintable(place.folder.path()));
+        std::fprintf(stderr, "kitvane: Kitvane already runs on the program files in %s, but does not answer%s%s.\n",
+                     qPrintable(place.folder.path()), instance.trouble().isEmpty() ? "" : ": ",
+                     qPrintable(instance.trouble()));
         return 1;
     case kitvane::SingleInstance::Role::First:
+        if (!instance.trouble().isEmpty())
+            std::fprintf(stderr, "kitvane: a second start cannot hand its files to this one: %s.\n",
+                         qPrintable(instance.trouble()));
+        break;
     case kitvane::SingleInstance::Role::Alone:
         break;
     }

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QScreen>
 #include <QSettings>
@@ -49,13 +50,22 @@ QImage read_picture(const PreviewSource& source, const QSize& box) {
     return read_scaled(&buffer, box);
 }
 
+const QString kGeometryKey = QStringLiteral("Preview/geometry");
+const QString kSizeKey = QStringLiteral("Preview/size");
+
 }  // namespace
 
-PreviewWindow::PreviewWindow(Workspace& workspace, QString place_file, QWidget* main_window)
-    : QWidget(main_window, Qt::Window),
+WindowPlacement window_placement() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? WindowPlacement::ByCompositor
+                                                                                  : WindowPlacement::ByProgram;
+}
+
+PreviewWindow::PreviewWindow(Workspace& workspace, QString place_file, QWidget* main_window, WindowPlacement placement)
+    : QWidget(main_window, placement == WindowPlacement::ByCompositor ? Qt::Tool : Qt::Window),
       workspace_(workspace),
       place_file_(std::move(place_file)),
       main_window_(main_window),
+      placement_(placement),
       answers_(std::make_shared<AnswerBox<Answer>>(this, [this] { take(); })) {
     setObjectName(QStringLiteral("PREVIEW"));
     setWindowTitle(tr("Preview"));
@@ -132,13 +142,20 @@ void PreviewWindow::showEvent(QShowEvent* event) {
     if (!placed_) {
         placed_ = true;
         QSettings place(place_file_, QSettings::IniFormat);
-        const QRect kept = place.value(QStringLiteral("Preview/geometry")).toRect();
-        const QScreen* screen = main_window_ ? main_window_->screen() : nullptr;
-        const QRect room = screen ? screen->availableGeometry() : QRect();
-        if (kept.isValid() && (room.isNull() || room.intersects(kept))) {
-            setGeometry(kept);
-        } else if (main_window_) {
-            place_beside(room);
+        const QRect kept = place.value(kGeometryKey).toRect();
+        if (placement_ == WindowPlacement::ByCompositor) {
+            // The size only: the compositor puts the window beside its main window.
+            const QSize size = place.value(kSizeKey, kept.size()).toSize();
+            if (!size.isEmpty())
+                resize(size.expandedTo(kSmallest));
+        } else {
+            const QScreen* screen = main_window_ ? main_window_->screen() : nullptr;
+            const QRect room = screen ? screen->availableGeometry() : QRect();
+            if (kept.isValid() && (room.isNull() || room.intersects(kept))) {
+                setGeometry(kept);
+            } else if (main_window_) {
+                place_beside(room);
+            }
         }
     }
     QWidget::showEvent(event);
@@ -187,7 +204,10 @@ void PreviewWindow::save_place() const {
     if (place_file_.isEmpty())
         return;
     QSettings place(place_file_, QSettings::IniFormat);
-    place.setValue(QStringLiteral("Preview/geometry"), geometry());
+    place.setValue(kSizeKey, size());
+    // A place only where the program gave it: the compositor never says where a window stands.
+    if (placement_ == WindowPlacement::ByProgram)
+        place.setValue(kGeometryKey, geometry());
 }
 
 }  // namespace kitvane

@@ -12,15 +12,24 @@
 
 namespace kitvane {
 
+// Who puts a window on the screen: the program, or the compositor (Wayland), which never tells a
+// program where its windows stand nor lets it move them.
+enum class WindowPlacement { ByProgram, ByCompositor };
+// This session's: by the compositor on Wayland.
+WindowPlacement window_placement();
+
 // The Preview window (View > Preview): the picture of the add-on the info pane shows, found by
 // find_preview(), or "No preview". The picture is read and scaled on a thread of its own; only the
-// newest add-on's is shown, an earlier one's dropped. The window keeps its place and size across
-// starts in a small file of its own (`place_file`), and first opens beside the main window, never
-// over its controls.
+// newest add-on's is shown, an earlier one's dropped. The window keeps its size across starts in a
+// small file of its own (`place_file`). Where the program places windows it keeps its place too,
+// and first opens beside the main window, never over its controls; where the compositor does, it
+// is a tool window of the main window, which the compositor places beside it, and no place is
+// kept (the program never learns one).
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    PreviewWindow(Workspace& workspace, QString place_file, QWidget* main_window);
+    PreviewWindow(Workspace& workspace, QString place_file, QWidget* main_window,
+                  WindowPlacement placement = window_placement());
     ~PreviewWindow() override;
 
     // Shows the add-on `name` of the lists (the folder of the list that holds it).
@@ -53,6 +62,7 @@ private:
     Workspace& workspace_;
     QString place_file_;
     QWidget* main_window_;
+    WindowPlacement placement_;
     QLabel* picture_ = nullptr;
     QString name_;
     QImage image_;

@@ -2,6 +2,7 @@
 // line to the first, a lock left by a copy that died is taken over, and copies on different
 // folders, or on a folder that takes no lock, each run.
 #include "app/single_instance.h"
+#include "later_copy.h"
 #include "support/case_name.h"
 #include "support/child_process.h"
 #include "support/print_qt.h"
@@ -24,15 +25,9 @@ namespace kitvane {
 namespace {
 
 using Role = SingleInstance::Role;
+using test::start_later;
 using test::TempFolder;
-
-// Runs the event loop until the first copy has heard from `count` later ones, 5 s at most.
-bool wait_for_activations(QSignalSpy& spy, int count) {
-    const QDeadlineTimer deadline(5000);
-    while (spy.count() < count && !deadline.hasExpired())
-        spy.wait(50);
-    return spy.count() >= count;
-}
+using test::wait_for_activations;
 
 TEST(SingleInstanceTest, TheFirstCopyGetsTheCommandLineOfEachLaterOne) {
     TempFolder dir;
@@ -41,11 +36,11 @@ TEST(SingleInstanceTest, TheFirstCopyGetsTheCommandLineOfEachLaterOne) {
     QSignalSpy spy(&first, &SingleInstance::activation_requested);
 
     const QStringList line = {"/opt/kitvane/kitvane", "-style", "fusion", QString::fromUtf8("\u00fcber \u65e5"), ""};
-    EXPECT_EQ(SingleInstance(dir.path()).start(line), Role::Second);
+    EXPECT_EQ(start_later(dir.path(), line), Role::Second);
     // The same folder named another way (through a link) is the same program files.
     const QString alias = dir.path() + "-alias";
     ASSERT_TRUE(QFile::link(dir.path(), alias));
-    EXPECT_EQ(SingleInstance(alias + "/").start({"again"}), Role::Second);
+    EXPECT_EQ(start_later(alias + "/", {"again"}), Role::Second);
     QFile::remove(alias);
 
     ASSERT_TRUE(wait_for_activations(spy, 2));
@@ -71,7 +66,7 @@ TEST(SingleInstanceTest, ALockLeftByACopyThatDiedIsTakenOver) {
     SingleInstance next(dir.path());
     ASSERT_EQ(next.start({"kitvane"}), Role::First);
     QSignalSpy spy(&next, &SingleInstance::activation_requested);
-    EXPECT_EQ(SingleInstance(dir.path()).start({"later"}), Role::Second);
+    EXPECT_EQ(start_later(dir.path(), {"later"}), Role::Second);
     ASSERT_TRUE(wait_for_activations(spy, 1));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"later"});
 }
@@ -147,11 +142,13 @@ TEST_P(GarbageTest, IsIgnored) {
         }
         spy.wait(200);
     }
-    EXPECT_EQ(SingleInstance(dir.path()).start({"real"}), Role::Second);
+    EXPECT_EQ(start_later(dir.path(), {"real"}), Role::Second);
     ASSERT_TRUE(wait_for_activations(spy, 1));
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"real"});
 }
+
+constexpr quint32 kMark = 0x4b564e32;  // "KVN2"
 
 QByteArray with_header(quint32 mark, quint32 length, const QByteArray& rest) {
     QByteArray bytes;
@@ -164,11 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, GarbageTest,
     ::testing::Values(GarbageCase{"Text", "hello, is anybody there?\n"},
                       GarbageCase{"HalfAHeader", QByteArray("KVN")},
-                      GarbageCase{"HugeLength", with_header(0x4b564e31, 0xffffffff, "x")},
+                      GarbageCase{"HugeLength", with_header(kMark, 0xffffffff, "x")},
                       // A list that claims four billion entries in eight bytes.
-                      GarbageCase{"HugeCount", with_header(0x4b564e31, 8, QByteArray("\xff\xff\xff\xff\0\0\0\0", 8))},
-                      GarbageCase{"OddTextLength", with_header(0x4b564e31, 8, QByteArray("\0\0\0\1\0\0\0\3", 8))},
-                      GarbageCase{"NothingAtAll", QByteArray()}),
+                      GarbageCase{"HugeCount", with_header(kMark, 8, QByteArray("\xff\xff\xff\xff\0\0\0\0", 8))},
+                      GarbageCase{"OddTextLength", with_header(kMark, 8, QByteArray("\0\0\0\1\0\0\0\3", 8))},
+                      GarbageCase{"NothingAtAll", QByteArray()},
+                      // A message of the kind an earlier version sent, which expected no answer.
+                      GarbageCase{"EarlierMark", with_header(0x4b564e31, 4, QByteArray(4, '\0'))}),
     test::CaseName());
 
 TEST(ActivationMessageTest, ReadsBackWhatWasWrittenAndWaitsForTheRest) {

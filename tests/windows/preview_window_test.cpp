@@ -1,5 +1,6 @@
 // The Preview window follows the add-on the pane shows: the picture beside it, scaled into the
-// window, or "No preview"; a later pick supersedes; its place is kept in its own file.
+// window, or "No preview"; a later pick supersedes; its place is kept in its own file, its
+// position only where the program places windows (not under a Wayland compositor).
 #include "support/archive_maker.h"
 #include "support/fake_starter.h"
 #include "support/temp_folder.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QSettings>
+#include <QWindow>
 #include <QtTest>
 
 namespace kitvane {
@@ -63,6 +65,53 @@ private Q_SLOTS:
         PreviewWindow again(world.workspace, place, nullptr);
         again.show();
         QCOMPARE(again.size(), QSize(240, 180));
+    }
+
+    void keeps_a_position_only_where_the_program_places_windows_data() {
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<QRect>("earlier");        // kept from an earlier session, or none
+        QTest::addColumn<bool>("tool_window");
+        QTest::addColumn<QSize>("first_size");
+        QTest::addColumn<QRect>("geometry_kept");  // after a resize to 260x170
+        const QRect earlier(300, 200, 250, 150);     // from a session where the program placed it
+        const int program = int(WindowPlacement::ByProgram);
+        const int compositor = int(WindowPlacement::ByCompositor);
+        QTest::newRow("by the program") << program << earlier << false << earlier.size() << QRect(300, 200, 260, 170);
+        QTest::newRow("by the compositor") << compositor << earlier << true << earlier.size() << earlier;
+        QTest::newRow("by the compositor, first time") << compositor << QRect() << true << QSize(320, 240) << QRect();
+    }
+
+    void keeps_a_position_only_where_the_program_places_windows() {
+        QFETCH(int, placement);
+        QFETCH(QRect, earlier);
+        QFETCH(bool, tool_window);
+        QFETCH(QSize, first_size);
+        QFETCH(QRect, geometry_kept);
+        test::WorkspaceWorld world;
+        world.save_last_start();
+        QVERIFY(!world.workspace.start_up().first_run);
+        const QString place = world.dir.file("kitvane-windows.ini");
+        if (earlier.isValid())
+            QSettings(place, QSettings::IniFormat).setValue("Preview/geometry", earlier);
+        QWidget main;
+        main.setGeometry(10, 10, 200, 150);
+        main.show();
+        {
+            PreviewWindow window(world.workspace, place, &main, WindowPlacement(placement));
+            window.show();
+            QCOMPARE(window.size(), first_size);
+            QCOMPARE(window.windowType() == Qt::Tool, tool_window);
+            QVERIFY(window.windowHandle());
+            QCOMPARE(window.windowHandle()->transientParent(), main.windowHandle());
+            window.resize(260, 170);
+            window.hide();
+        }
+        QSettings kept(place, QSettings::IniFormat);
+        QCOMPARE(kept.value("Preview/geometry").toRect(), geometry_kept);
+        QCOMPARE(kept.value("Preview/size").toSize(), QSize(260, 170));
+        PreviewWindow again(world.workspace, place, &main, WindowPlacement(placement));
+        again.show();
+        QCOMPARE(again.size(), QSize(260, 170));
     }
 };
 
