@@ -224,7 +224,7 @@ void BM_UndoActivateLargeFolders(benchmark::State& state) {
     settings.set(SettingsField::DisabledPath, disabled);
     workspace.show_type(1);
     std::shared_ptr<Step> step;
-    QObject::connect(&workspace, &Workspace::step_done, [&](const Step& done) { step = std::make_shared<Step>(done); });
+    QObject::connect(&workspace, &Workspace::step_done, [&](const std::shared_ptr<Step>& done) { step = done; });
 
     double activate = 0;
     double undo = 0;
@@ -233,7 +233,7 @@ void BM_UndoActivateLargeFolders(benchmark::State& state) {
         const auto t0 = Clock::now();
         const Outcome moved = workspace.move(Side::Disabled);
         const auto t1 = Clock::now();
-        const Outcome undone = step ? workspace.undo(step) : Outcome::because(Outcome::Kind::NothingSelected);
+        const Outcome undone = step ? step->take_back() : Outcome::because(Outcome::Kind::NothingSelected);
         const auto t2 = Clock::now();
         if (!moved || !undone) {
             state.SkipWithError("the activate or its undo failed");

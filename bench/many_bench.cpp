@@ -187,7 +187,7 @@ struct BatchWorld {
         settings.set_from({"/g/game", off, "Game", "Maps", maps, "", "", "", "", "", ""});
         workspace = std::make_unique<kitvane::Workspace>(settings, files, starter, fs);
         QObject::connect(workspace.get(), &kitvane::Workspace::step_done,
-                         [this](const kitvane::Step& done) { step = std::make_shared<kitvane::Step>(done); });
+                         [this](const std::shared_ptr<kitvane::Step>& done) { step = done; });
         workspace->show_type(1);
     }
 };
@@ -251,7 +251,7 @@ void BM_ActivateManyAgainstBareRenames(benchmark::State& state) {
         const auto t2 = Clock::now();
         const kitvane::Outcome moved = workspace.move(kitvane::Side::Disabled);
         const auto t3 = Clock::now();
-        const kitvane::Outcome back = workspace.undo(world.step);
+        const kitvane::Outcome back = world.step->take_back();
         const auto t4 = Clock::now();
         if (!moved.ok() || moved.count != kCount || !back.ok()) {
             state.SkipWithError("the batch failed");

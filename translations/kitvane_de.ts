@@ -120,10 +120,6 @@
         <translation>Keine Datei kann gelöscht werden: Es wurde kein Dateiname angegeben.</translation>
     </message>
     <message>
-        <source>Cannot put %1 back into %2: a file of that name is there again. Nothing was changed.</source>
-        <translation>%1 kann nicht zurück nach %2: Dort liegt wieder eine Datei dieses Namens. Es wurde nichts geändert.</translation>
-    </message>
-    <message>
         <source>Cannot delete %1 again: the trash cannot take it (%2).</source>
         <translation>%1 kann nicht erneut gelöscht werden: Der Papierkorb kann die Datei nicht aufnehmen (%2).</translation>
     </message>

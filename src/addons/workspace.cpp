@@ -139,71 +139,6 @@ void Workspace::pick(Side side) {
     follower_.picked(side);
 }
 
-Outcome Workspace::move(Side from) {
-    const QStringList names = selected_names(from);
-    if (names.size() > 1)
-        return move_names(from, names);
-    return move_name(from, selected_name(from));
-}
-
-Outcome Workspace::move_dragged(Side to, const QString& folder, const QString& name) {
-    const Side from = other_side(to);
-    if (folder != list(from).folder() || !list(from).lists(name))
-        return Outcome::done();  // the list has moved on since the drag began
-    return move_name(from, name);
-}
-
-Outcome Workspace::move_name(Side from, const QString& name) {
-    const QString from_folder = list(from).folder();
-    const QString to_folder = list(other_side(from)).folder();
-    if (from_folder.isEmpty() || to_folder.isEmpty())
-        return Outcome::because(Outcome::Kind::NoFolder);
-    if (name.isEmpty())
-        return Outcome::because(Outcome::Kind::NothingSelected);
-    return move_between(from, from_folder, to_folder, name, Origin::Forward, std::make_shared<Step>());
-}
-
-Outcome Workspace::delete_addon(Side side, bool remember, bool for_good) {
-    const QStringList names = selected_names(side);
-    if (names.size() > 1)
-        return delete_addons(side, names, remember, for_good);
-    return delete_named(side, selected_name(side), remember, for_good);
-}
-
-Outcome Workspace::delete_named(Side side, const QString& name, bool remember, bool for_good) {
-    const QString folder = list(side).folder();
-    if (!name.isEmpty() && !folder.isEmpty() && jobs_.busy_with(FilePath(folder).joined(name).text()))
-        return Outcome::about(Outcome::Kind::Busy, name);
-    // The name goes on the deleted add-ons list before the file goes, so that no end of the
-    // program between the two loses it; a delete that fails takes it off again.
-    Status listed = Status::success();
-    const bool listed_before = !name.isEmpty() && deleted_.deleted_on(name).has_value();
-    if (remember && !name.isEmpty())
-        listed = deleted_.add(name);
-    QString in_trash;
-    Outcome deleted = folders_.delete_addon(side, name, for_good, &in_trash);
-    if (!deleted) {
-        if (remember && listed && !listed_before)
-            (void)deleted_.remove(name);
-        return deleted;
-    }
-    follower_.deleted(name, side);
-    // A file deleted for good cannot be had back.
-    if (!for_good) {
-        Step step;
-        step.kind = Step::Kind::Delete;
-        step.name = name;
-        step.side = side;
-        step.to_folder = folder;
-        step.in_trash = in_trash;
-        step.listed = remember && listed && !listed_before;
-        Q_EMIT step_done(step);
-    }
-    if (!listed)
-        return Outcome::failed(std::move(listed));
-    return deleted;
-}
-
 InstallResult Workspace::install(const QString& source_path, const QString& destination_text) {
     const QString name = FilePath(source_path).file_name();
     if (!check_install(source_path, name, destination_text) || !move_copies(source_path, destination_text))
@@ -233,15 +168,11 @@ InstallResult Workspace::finish_install(InstallResult result, const QString& des
     const QString name = FilePath(result.target).file_name();
     if (result.status) {
         (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
-        show_added(destination, name);
+        show_added(destination, {name});
         notes_.reread(info_folder(), name);  // an info file may have come with it
-        Step step;
-        step.kind = Step::Kind::Install;
-        step.name = name;
-        step.side = list(Side::Active).folder() == destination ? Side::Active : Side::Disabled;
-        step.from_folder = FilePath(result.source).folder().text();
-        step.to_folder = destination;
-        step.replaced_in_trash = result.replaced_in_trash;
+        const Side side = list(Side::Active).folder() == destination ? Side::Active : Side::Disabled;
+        auto step = std::make_shared<Step>(*this, Step::Kind::Install, side, FilePath(result.source).folder().text(), destination);
+        step->parts.push_back({name, {}, result.replaced_in_trash, false, true});
         Q_EMIT step_done(step);
     }
     follower_.operation_done();

@@ -59,7 +59,7 @@ struct DropResult {
 // A move or an install whose file lies on another disk than its folder copies the file: that
 // runs as a job (JobRunner), the operation answering Started at once and job_finished telling
 // later what became of it. Every operation done, at once or as a job, is reported as a Step
-// (step_done) that undo() takes back and redo() does again.
+// (step_done) that can be taken back and done again (Step).
 class Workspace : public QObject {
     Q_OBJECT
 public:
@@ -130,28 +130,30 @@ public:
     // The text the status line shows while nothing more urgent is said.
     void set_start_up_text(const QString& text) { follower_.set_start_up_text(text); }
 
-    // Activate (from the disabled list) and Unactivate (from the active one): moves the name
-    // highlighted in `from` to the other list's folder, where it is highlighted then. An add-on
-    // activated is no longer on the deleted add-ons list.
+    // Activate (from the disabled list) and Unactivate (from the active one): moves the names
+    // selected in `from` (the one highlighted, where no more are) to the other list's folder, as
+    // move_names() does.
     Outcome move(Side from);
-    // A name dragged from a list showing `folder` and dropped on the other list: moved as
-    // move() moves it. A drag from a folder no list shows any longer does nothing (Done).
-    Outcome move_dragged(Side to, const QString& folder, const QString& name);
+    // Names dragged from a list showing `folder` and dropped on the other list: those it still
+    // lists are moved as move_names() moves them. A drag from a folder no list shows any longer
+    // does nothing (Done).
     Outcome move_dragged(Side to, const QString& folder, const QStringList& names);
-    // Several names of the list of `from` moved at once, as one step: where the files are copied
-    // (another disk) as one job. A name that cannot be moved stops none of the others; the
-    // outcome counts those moved and names each that was not. One name moves as move() does.
+    Outcome move_dragged(Side to, const QString& folder, const QString& name) { return move_dragged(to, folder, QStringList{name}); }
+    // Moves those names of the list of `from` to the other list's folder, as one step; where the
+    // files are copied (another disk) as one job. A name that cannot be moved stops none of the
+    // others (outcome_of: one name's outcome is its own). The moved names are highlighted where
+    // they went. An add-on activated is no longer on the deleted add-ons list.
     Outcome move_names(Side from, const QStringList& names);
 
-    // "Delete Unactivated Addon" and "Delete Activated Addon": deletes the name highlighted in
-    // that list, as AddonFolders does; where `remember` (the user's Yes), its file name goes on
-    // the deleted add-ons list with today's date. A list that cannot be written is the outcome.
-    // `for_good` skips the trash (after the trash refused the file).
-    // With several names selected, each is deleted as delete_addons() does.
+    // "Delete Unactivated Addon" and "Delete Activated Addon": deletes the names selected in that
+    // list (the one highlighted, where no more are), as delete_addons() does.
     Outcome delete_addon(Side side, bool remember, bool for_good = false);
-    // Deletes those names of that list, as one step, with one writing of the deleted add-ons
-    // list. A name that cannot be deleted stops none of the others: the outcome counts those
-    // deleted and names each that was not (a name the trash refused says so by `refused`).
+    // Deletes those names of that list, as AddonFolders does, as one step; where `remember` (the
+    // user's Yes), they go on the deleted add-ons list with today's date, in one writing. A name
+    // that cannot be deleted stops none of the others (outcome_of; a name the trash refused says
+    // so by TrashRefused, or by `refused` among several). A list that cannot be written is the
+    // outcome where all else went well. `for_good` skips the trash (after the trash refused the
+    // files): no step then.
     Outcome delete_addons(Side side, const QStringList& names, bool remember, bool for_good = false);
 
     // Moves the file at source_path into the folder named by destination_text, as install()
@@ -167,15 +169,6 @@ public:
     // readme as its notes.
     ArchiveInstallResult install_archive(const QString& archive, const QStringList& entries,
                                          const QString& destination_text);
-
-    // Takes a step back: a move moved back (and a file it replaced back from the trash), a
-    // delete taken back from the trash (and off the deleted add-ons list, where it put it
-    // there), an install put into the trash (and a file it replaced back). Nothing is ever
-    // replaced: where its name is taken again, nothing is done and the failure says so. The
-    // add-on is highlighted and shown where it is then. The step learns where things went.
-    Outcome undo(const std::shared_ptr<Step>& step);
-    // Does a step taken back again.
-    Outcome redo(const std::shared_ptr<Step>& step);
 
     // The jobs that run, and whether one works on add-on `name` of that list.
     JobRunner& jobs() { return jobs_; }
@@ -194,8 +187,8 @@ Q_SIGNALS:
     void info_folder_not_written(const QString& message);
     // A list was read again after its folder changed on the disk.
     void list_refreshed(kitvane::AddonList* list);
-    // An operation was done: it can be taken back.
-    void step_done(const kitvane::Step& step);
+    // An operation was done: it can be taken back (Step::take_back).
+    void step_done(const std::shared_ptr<kitvane::Step>& step);
     // A job is done: what became of it. `side` is the list the move left (Outcome::Started
     // was answered for it), `origin` who asked for it.
     void job_finished(const kitvane::Outcome& outcome, kitvane::Side side, kitvane::Workspace::Origin origin);
@@ -205,38 +198,33 @@ Q_SIGNALS:
     void archive_install_finished(const kitvane::ArchiveInstallResult& result);
 
 private:
+    friend class Step;
+
     // Takes the text without writing it; false when it is the text already.
     bool show_info_folder(const QString& text);
-    Outcome move_name(Side from, const QString& name);
-    Outcome delete_named(Side side, const QString& name, bool remember, bool for_good);
-    // Several names moved from one folder to the other: at once, or as one job where they are
-    // copied. Taking back or again, `step` is the batch and each name one of its parts, in order.
-    Outcome move_batch(Side from, const QString& from_folder, const QString& to_folder, const QStringList& names,
-                       Origin origin, std::shared_ptr<Step> step);
-    Outcome finish_batch(Side from, const QString& from_folder, const QString& to_folder, const QStringList& names,
-                         const std::vector<int>& parts, std::vector<MoveResult> moved, Origin origin,
-                         const std::shared_ptr<Step>& step, std::vector<Outcome::Failure> failures, bool highlight);
-    Outcome undo_batch(const std::shared_ptr<Step>& step);
-    Outcome redo_batch(const std::shared_ptr<Step>& step);
-    // Moves `name` from one folder to the other, as a job where it copies. `from` is the list
-    // the folder `from_folder` was shown in when the step began.
-    Outcome move_between(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
-                         Origin origin, std::shared_ptr<Step> step);
-    Outcome finish_move(Side from, const QString& from_folder, const QString& to_folder, const QString& name,
-                        MoveResult moved, Origin origin, const std::shared_ptr<Step>& step, bool highlight);
+    // A step's parts taken back, or done again; Forward does the parts not done yet of a new step.
+    Outcome take_back(const std::shared_ptr<Step>& step);
+    Outcome do_again(const std::shared_ptr<Step>& step);
+    // The moves of a step's parts, from one folder to the other: at once, or as one job where
+    // they are copied. Forward and Redo do the parts not done, Undo takes back those done.
+    Outcome run_moves(const std::shared_ptr<Step>& step, Origin origin);
+    struct MovesRun;
+    Outcome finish_moves(const std::shared_ptr<Step>& step, Origin origin, MovesRun run, std::vector<MoveResult> moved,
+                         bool highlight);
+    Outcome take_back_deletes(Step& step);
+    Outcome delete_again(Step& step);
+    Outcome take_back_installs(Step& step);
+    Outcome install_again(Step& step);
+    Outcome take_back_install(Step& step, Step::Part& part);
+    Outcome install_again(Step& step, Step::Part& part);
     InstallResult finish_install(InstallResult result, const QString& destination);
     ArchiveInstallResult finish_archive(ArchiveInstallResult result);
-    Outcome undo_delete(Step& step);
-    Outcome redo_delete(Step& step);
-    Outcome undo_install(Step& step);
-    Outcome redo_install(Step& step);
-    Outcome undo_group(Step& step);
-    Outcome redo_group(Step& step);
-    // The lists that show `folder` take or lose `name`; the list of `side` first.
-    void show_added(const QString& folder, const QString& name);
-    void show_removed(const QString& folder, const QString& name);
-    // Highlights `name` in a list that shows `folder` (that of `side` first), and shows it.
-    void show_at(Side side, const QString& folder, const QString& name);
+    // The lists that show `folder` take or lose `names`.
+    void show_added(const QString& folder, const QStringList& names);
+    void show_removed(const QString& folder, const QStringList& names);
+    // Highlights `names` in a list that shows `folder` (that of `side` first), and where `show`,
+    // shows the first there; where no list shows it, only what the status line said gives way.
+    void show_at(Side side, const QString& folder, const QStringList& names, bool show);
     // A list showing the info folder leaves the info files out.
     void hide_info_files();
 

@@ -39,59 +39,26 @@ ArchiveInstallResult Workspace::install_archive(const QString& archive, const QS
 }
 
 ArchiveInstallResult Workspace::finish_archive(ArchiveInstallResult result) {
-    Step group;
-    group.kind = Step::Kind::Group;
-    group.name = FilePath(result.archive).file_name();
-    group.to_folder = result.destination;
     const Side side = list(Side::Active).folder() == result.destination ? Side::Active : Side::Disabled;
-    group.side = side;
+    auto step = std::make_shared<Step>(*this, Step::Kind::Install, side, FilePath(result.archive).folder().text(),
+                                       result.destination);
+    step->title = FilePath(result.archive).file_name();
+    QStringList names;
     for (const InstallResult& one : result.installed) {
         if (!one.placed)
             continue;
         const QString name = FilePath(one.target).file_name();
-        (void)deleted_.remove(name);  // a list that cannot be rewritten asks again next time
-        show_added(result.destination, name);
-        Step step;
-        step.kind = Step::Kind::Install;
-        step.name = name;
-        step.side = side;
-        step.from_folder = FilePath(result.archive).folder().text();
-        step.to_folder = result.destination;
-        step.replaced_in_trash = one.replaced_in_trash;
-        group.parts.push_back(std::move(step));
+        names.push_back(name);
+        step->parts.push_back({name, {}, one.replaced_in_trash, false, true});
         if (!result.notes.isEmpty())
             (void)pane_.give_first_notes(name, result.notes);
     }
-    if (!group.parts.empty())
-        Q_EMIT step_done(group);
+    (void)deleted_.remove(names);  // a list that cannot be rewritten asks again next time
+    show_added(result.destination, names);
+    if (!step->parts.empty())
+        Q_EMIT step_done(step);
     follower_.operation_done();
     return result;
-}
-
-Outcome Workspace::undo_group(Step& step) {
-    Outcome first_failure = Outcome::done();
-    bool failed = false;
-    for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) {
-        Outcome outcome = undo_install(*part);
-        if (!outcome.ok() && !failed) {
-            first_failure = std::move(outcome);
-            failed = true;
-        }
-    }
-    return first_failure;
-}
-
-Outcome Workspace::redo_group(Step& step) {
-    Outcome first_failure = Outcome::done();
-    bool failed = false;
-    for (Step& part : step.parts) {
-        Outcome outcome = redo_install(part);
-        if (!outcome.ok() && !failed) {
-            first_failure = std::move(outcome);
-            failed = true;
-        }
-    }
-    return first_failure;
 }
 
 }  // namespace kitvane

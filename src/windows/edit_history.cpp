@@ -11,36 +11,32 @@ namespace kitvane {
 // One step on the stack. The stack only keeps the place: the work is done before it moves.
 class EditHistory::StepCommand : public QUndoCommand {
 public:
-    explicit StepCommand(const Step& step) : step_(std::make_shared<Step>(step)) { setText(describe(step)); }
+    explicit StepCommand(std::shared_ptr<Step> step) : step_(std::move(step)) { setText(describe(*step_)); }
     void undo() override {}
     void redo() override {}
     const std::shared_ptr<Step>& step() const { return step_; }
 
 private:
+    // "Activate x.pak" for one add-on, "Activate 12 add-ons" for several; the files of one
+    // archive are named by the archive.
     static QString describe(const Step& step) {
-        QString name = shown_text(step.name);
+        const int n = int(step.parts.size());
+        QString name = shown_text(!step.title.isEmpty() ? step.title : n > 0 ? step.parts.front().name : QString());
         name.replace(QLatin1Char('&'), QStringLiteral("&&"));  // no mnemonic in a menu item
         switch (step.kind) {
         case Step::Kind::Move:
-            return (step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %1") : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %1")).arg(name);
+            if (n == 1)
+                return (step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %1") : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %1")).arg(name);
+            return step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %n add-ons", nullptr, n)
+                                               : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %n add-ons", nullptr, n);
         case Step::Kind::Delete:
-            return QCoreApplication::translate("kitvane::EditHistory", "Delete %1").arg(name);
+            if (n == 1)
+                return QCoreApplication::translate("kitvane::EditHistory", "Delete %1").arg(name);
+            return QCoreApplication::translate("kitvane::EditHistory", "Delete %n add-ons", nullptr, n);
         case Step::Kind::Install:
-            return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
-        case Step::Kind::Batch:
-            return describe_batch(step);
-        case Step::Kind::Group:  // the files of one archive, named by the archive
             return QCoreApplication::translate("kitvane::EditHistory", "Install %1").arg(name);
         }
         return name;
-    }
-
-    static QString describe_batch(const Step& step) {
-        const int n = int(step.parts.size());
-        if (!step.parts.empty() && step.parts.front().kind == Step::Kind::Delete)
-            return QCoreApplication::translate("kitvane::EditHistory", "Delete %n add-ons", nullptr, n);
-        return step.side == Side::Disabled ? QCoreApplication::translate("kitvane::EditHistory", "Activate %n add-ons", nullptr, n)
-                                           : QCoreApplication::translate("kitvane::EditHistory", "Unactivate %n add-ons", nullptr, n);
     }
 
     std::shared_ptr<Step> step_;
@@ -67,7 +63,7 @@ EditHistory::StepCommand* EditHistory::command_at(int index) const {
                                                 : nullptr;
 }
 
-void EditHistory::push(const Step& step) {
+void EditHistory::push(const std::shared_ptr<Step>& step) {
     stack_.push(new StepCommand(step));
     update_actions();
 }
@@ -76,7 +72,7 @@ void EditHistory::undo() {
     StepCommand* command = command_at(stack_.index() - 1);
     if (!command || workspace_.jobs().busy())
         return;
-    const Outcome outcome = workspace_.undo(command->step());
+    const Outcome outcome = command->step()->take_back();
     if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
         stack_.undo();
         if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)
@@ -94,7 +90,7 @@ void EditHistory::redo() {
     StepCommand* command = command_at(stack_.index());
     if (!command || workspace_.jobs().busy())
         return;
-    const Outcome outcome = workspace_.redo(command->step());
+    const Outcome outcome = command->step()->do_again();
     if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
         stack_.redo();
         if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)

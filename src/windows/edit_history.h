@@ -36,7 +36,7 @@ public:
 private:
     class StepCommand;
 
-    void push(const Step& step);
+    void push(const std::shared_ptr<Step>& step);
     void job_finished(const Outcome& outcome, Workspace::Origin origin);
     void update_actions();
     StepCommand* command_at(int index) const;

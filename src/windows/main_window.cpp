@@ -441,8 +441,7 @@ void MainWindow::move_dropped(Side target, const QString& folder, const QStringL
     if (going.isEmpty())
         return;
     const Side from = other_side(target);
-    const Outcome moved = going.size() == 1 ? workspace_.move_dragged(target, folder, going.constFirst())
-                                            : workspace_.move_dragged(target, folder, going);
+    const Outcome moved = workspace_.move_dragged(target, folder, going);
     say_moved(moved, from);
     report(moved, from);
 }

@@ -27,7 +27,7 @@ class ArchiveWorld : public test::WorkspaceWorld, public ::testing::Test {
 protected:
     ArchiveWorld() {
         QObject::connect(&workspace, &Workspace::step_done,
-                         [this](const Step& step) { steps.push_back(std::make_shared<Step>(step)); });
+                         [this](const std::shared_ptr<Step>& step) { steps.push_back(step); });
         save_last_start();
         EXPECT_FALSE(workspace.start_up().first_run);
         workspace.show_type(1);
@@ -103,12 +103,12 @@ TEST_F(ArchiveWorld, NameThatExistsGoesToTrashAndUndoTakesTheWholeArchiveBack) {
     EXPECT_TRUE(QFile::exists(archive));  // the archive stays where it was
 
     ASSERT_EQ(steps.size(), 1u);  // one step for the whole archive
-    EXPECT_EQ(steps[0]->kind, Step::Kind::Group);
+    EXPECT_EQ(steps[0]->kind, Step::Kind::Install);
     EXPECT_EQ(steps[0]->parts.size(), 2u);
-    EXPECT_TRUE(workspace.undo(steps[0]).ok());
+    EXPECT_TRUE(steps[0]->take_back().ok());
     EXPECT_EQ(maps(), QStringList{"a.pak"});
     EXPECT_EQ(TempFolder::read_file(active_folder + "/a.pak"), "older a");
-    EXPECT_TRUE(workspace.redo(steps[0]).ok());
+    EXPECT_TRUE(steps[0]->do_again().ok());
     EXPECT_EQ(maps(), (QStringList{"a.pak", "b.pak"}));
     EXPECT_EQ(TempFolder::read_file(active_folder + "/a.pak"), "new a");
     EXPECT_EQ(TempFolder::read_file(active_folder + "/b.pak"), "new b");

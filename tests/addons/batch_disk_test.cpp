@@ -63,7 +63,7 @@ struct BatchDiskWorld {
     void start() {
         settings.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
         workspace = std::make_unique<Workspace>(settings, files, starter, faulty);
-        QObject::connect(workspace.get(), &Workspace::step_done, [this](const Step& step) { steps.push_back(std::make_shared<Step>(step)); });
+        QObject::connect(workspace.get(), &Workspace::step_done, [this](const std::shared_ptr<Step>& step) { steps.push_back(step); });
         workspace->show_type(1);
         for (const Side side : {Side::Disabled, Side::Active})
             testers.push_back(std::make_unique<QAbstractItemModelTester>(&workspace->list(side),
@@ -141,7 +141,7 @@ TEST_P(BatchDiskTest, LosesNothingAndListsMatchTheDisk) {
         TempFolder::write_file(world.disabled_folder + "/" + c.taken_before_undo, "a new file");
         workspace.list(Side::Disabled).refresh();  // as the folder watcher would
     }
-    const Outcome back = workspace.undo(world.steps.front());
+    const Outcome back = world.steps.front()->take_back();
     EXPECT_EQ(BatchDiskWorld::failed_names(back), c.not_back);
     EXPECT_EQ(back.ok(), c.not_back.isEmpty());
     for (const QString& name : c.selected) {

@@ -52,7 +52,7 @@ public:
             TempFolder::write_file(disabled_folder + "/" + name, name.toUtf8());
         for (const QString& name : kActiveNames)
             TempFolder::write_file(active_folder + "/" + name, name.toUtf8());
-        QObject::connect(&workspace, &Workspace::step_done, [this](const Step& step) { steps.push_back(std::make_shared<Step>(step)); });
+        QObject::connect(&workspace, &Workspace::step_done, [this](const std::shared_ptr<Step>& step) { steps.push_back(step); });
         save_last_start();
         EXPECT_FALSE(workspace.start_up().first_run);
         workspace.show_type(1);
@@ -102,7 +102,7 @@ TEST_P(BatchTest, DoesEveryNameItCanAsOneStep) {
     // One step for them all.
     ASSERT_EQ(world.steps.size(), 1u);
     const std::shared_ptr<Step> step = world.steps.front();
-    EXPECT_EQ(step->kind, Step::Kind::Batch);
+    EXPECT_EQ(step->kind, c.deletes ? Step::Kind::Delete : Step::Kind::Move);
     EXPECT_EQ(int(step->parts.size()), expected_done);
     QStringList done = c.selected;
     done.removeAll(c.vanished);
@@ -117,7 +117,7 @@ TEST_P(BatchTest, DoesEveryNameItCanAsOneStep) {
     }
 
     // Taken back as one, and done again as one.
-    const Outcome undone = workspace.undo(step);
+    const Outcome undone = step->take_back();
     EXPECT_TRUE(undone.ok()) << undone.status.message().toStdString();
     EXPECT_EQ(undone.count, expected_done);
     EXPECT_EQ(BatchWorld::on_disk(world.folder(c.side)), side_before);
@@ -128,7 +128,7 @@ TEST_P(BatchTest, DoesEveryNameItCanAsOneStep) {
             EXPECT_FALSE(workspace.deleted_addons().deleted_on(name).has_value()) << name.toStdString();
     }
 
-    const Outcome redone = workspace.redo(step);
+    const Outcome redone = step->do_again();
     EXPECT_TRUE(redone.ok()) << redone.status.message().toStdString();
     EXPECT_EQ(BatchWorld::on_disk(world.folder(c.side)), c.left_after);
     EXPECT_EQ(BatchWorld::on_disk(world.folder(other_side(c.side))), c.other_after);
@@ -145,6 +145,84 @@ TEST(BatchDragTest, NamesDraggedTogetherMoveAsOneStep) {
     EXPECT_EQ(BatchWorld::on_disk(world.active_folder), (QStringList{"b.pak", "e.pak", "m1.pak", "m2.pak", "m3.pak"}));
     EXPECT_EQ(world.steps.size(), 1u);
 }
+
+// A step some parts of which cannot be taken back or done again: those parts stay as they are
+// and are named, the others are taken back (or done again); once the way is free, the next try
+// does only the parts left, and a try that can do nothing changes nothing.
+struct PartsCase {
+    std::string name;
+    bool deletes;          // Delete rather than Activate
+    bool blocked_on_redo;  // the name is taken before the redo rather than before the undo
+    QStringList selected;
+    QString blocked;       // a name another file takes in the way
+};
+
+const PartsCase kPartsCases[] = {
+    {"ActivateTakenBackInPart", false, false, {"a.pak", "c.pak", "e.pak"}, "c.pak"},
+    {"ActivateDoneAgainInPart", false, true, {"a.pak", "c.pak", "e.pak"}, "c.pak"},
+    {"ActivateOfOneNameBlocked", false, false, {"b.pak"}, "b.pak"},
+    {"DeleteTakenBackInPart", true, false, {"b.pak", "d.pak"}, "d.pak"},
+    {"DeleteOfOneNameBlocked", true, false, {"f.pak"}, "f.pak"},
+};
+
+class PartsTest : public ::testing::TestWithParam<PartsCase> {};
+
+TEST_P(PartsTest, KeepEachPartWhereItIs) {
+    const PartsCase& c = GetParam();
+    BatchWorld world;
+    Workspace& workspace = world.workspace;
+    ASSERT_EQ(select_names(workspace.selection(Side::Disabled), c.selected), c.selected.size());
+    ASSERT_TRUE(c.deletes ? workspace.delete_addon(Side::Disabled, false) : workspace.move(Side::Disabled));
+    ASSERT_EQ(world.steps.size(), 1u);
+    const std::shared_ptr<Step> step = world.steps.front();
+    ASSERT_EQ(step->done_count(), int(c.selected.size()));
+    // Where the blocked name would go back to (the undo) or go again (the redo).
+    const QString in_the_way =
+        (c.blocked_on_redo && !c.deletes ? world.active_folder : world.disabled_folder) + "/" + c.blocked;
+    if (c.blocked_on_redo)
+        ASSERT_TRUE(step->take_back());
+    TempFolder::write_file(in_the_way, "another");
+
+    const Outcome blocked = c.blocked_on_redo ? step->do_again() : step->take_back();
+
+    const int others = int(c.selected.size()) - 1;
+    EXPECT_EQ(blocked.kind, Outcome::Kind::Failed);
+    EXPECT_EQ(blocked.count, others);
+    if (others > 0) {
+        ASSERT_EQ(blocked.failures.size(), 1u);
+        EXPECT_EQ(blocked.failures.front().name, c.blocked);
+    }
+    EXPECT_TRUE(blocked.status.message().contains("is there again")) << blocked.status.message().toStdString();
+    EXPECT_EQ(TempFolder::read_file(in_the_way), QByteArray("another"));
+    // The blocked part is where it was; each other part has changed.
+    for (const Step::Part& part : step->parts)
+        EXPECT_EQ(part.done, (part.name == c.blocked) != c.blocked_on_redo) << part.name.toStdString();
+    for (const QString& name : c.selected) {
+        if (name == c.blocked)
+            continue;
+        const bool in_disabled = QFile::exists(world.disabled_folder + "/" + name);
+        EXPECT_EQ(in_disabled, !c.blocked_on_redo) << name.toStdString();  // back, or gone again
+    }
+
+    // The way free again, the next try does the part left, and only it.
+    ASSERT_TRUE(QFile::remove(in_the_way));
+    const Outcome rest = c.blocked_on_redo ? step->do_again() : step->take_back();
+    EXPECT_TRUE(rest.ok()) << rest.status.message().toStdString();
+    EXPECT_EQ(rest.count, 1);
+    EXPECT_EQ(step->done_count(), c.blocked_on_redo ? int(c.selected.size()) : 0);
+    EXPECT_EQ(BatchWorld::on_disk(world.disabled_folder).size(),
+              kDisabledNames.size() - (c.blocked_on_redo ? c.selected.size() : 0));
+    // Nothing is left to do that way: a try changes nothing.
+    const QStringList disabled_now = BatchWorld::on_disk(world.disabled_folder);
+    const QStringList active_now = BatchWorld::on_disk(world.active_folder);
+    const Outcome nothing = c.blocked_on_redo ? step->do_again() : step->take_back();
+    EXPECT_TRUE(nothing.ok());
+    EXPECT_EQ(nothing.count, 0);
+    EXPECT_EQ(BatchWorld::on_disk(world.disabled_folder), disabled_now);
+    EXPECT_EQ(BatchWorld::on_disk(world.active_folder), active_now);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PartsTest, ::testing::ValuesIn(kPartsCases), test::CaseName());
 
 }  // namespace
 }  // namespace kitvane

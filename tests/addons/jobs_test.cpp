@@ -56,7 +56,7 @@ public:
         settings.set_from({"/g/game", disabled_folder, "Quake", "Maps", active_folder, "", "", "", "", "", ""});
         workspace.show_type(1);
         QObject::connect(&workspace, &Workspace::step_done,
-                         [this](const Step& step) { steps.push_back(std::make_shared<Step>(step)); });
+                         [this](const std::shared_ptr<Step>& step) { steps.push_back(step); });
         QObject::connect(&workspace, &Workspace::job_finished,
                          [this](const Outcome& outcome, Side, Workspace::Origin) { finished.push_back(outcome); });
         QObject::connect(&workspace, &Workspace::install_finished,
@@ -165,7 +165,7 @@ TEST(JobsTest, AnActivateAcrossDisksIsTakenBackAndDoneAgainAsJobs) {
     ASSERT_EQ(world.steps.size(), 1u);
     EXPECT_EQ(busy.size(), 2);  // busy, then idle
 
-    ASSERT_EQ(world.workspace.undo(world.steps.front()).kind, Outcome::Kind::Started);
+    ASSERT_EQ(world.steps.front()->take_back().kind, Outcome::Kind::Started);
     world.workspace.jobs().wait();
     ASSERT_EQ(world.finished.size(), 2u);
     EXPECT_TRUE(world.finished.back().ok()) << world.finished.back().status.message().toStdString();
@@ -174,7 +174,7 @@ TEST(JobsTest, AnActivateAcrossDisksIsTakenBackAndDoneAgainAsJobs) {
     EXPECT_EQ(world.workspace.selected_name(Side::Disabled), "big.pak");
     EXPECT_EQ(world.workspace.info_pane().shown_addon(), "big.pak");
 
-    ASSERT_EQ(world.workspace.redo(world.steps.front()).kind, Outcome::Kind::Started);
+    ASSERT_EQ(world.steps.front()->do_again().kind, Outcome::Kind::Started);
     world.workspace.jobs().wait();
     EXPECT_EQ(TempFolder::read_file(world.active_folder + "/big.pak"), bytes);
     EXPECT_EQ(entries(world.disabled_folder), QStringList{});

@@ -23,8 +23,8 @@ using test::TempFolder;
 class UndoWorld : public test::WorkspaceWorld {
 public:
     UndoWorld() : source_folder(dir.make_folder("downloads")) {
-        QObject::connect(&workspace, &Workspace::step_done, [this](const Step& step) {
-            steps.push_back(std::make_shared<Step>(step));
+        QObject::connect(&workspace, &Workspace::step_done, [this](const std::shared_ptr<Step>& step) {
+            steps.push_back(step);
         });
     }
 
@@ -116,7 +116,7 @@ TEST_P(UndoTest, TakesTheStepBackAndDoesItAgain) {
     EXPECT_EQ(world.files(), c.done);
     const std::shared_ptr<Step> step = world.steps.front();
 
-    const Outcome undone = workspace.undo(step);
+    const Outcome undone = step->take_back();
     ASSERT_TRUE(undone) << undone.status.message().toStdString();
     EXPECT_EQ(world.files(), c.undone);
     if (c.highlighted) {
@@ -133,19 +133,19 @@ TEST_P(UndoTest, TakesTheStepBackAndDoesItAgain) {
     // A delete taken back takes the add-on off the deleted add-ons list again, and leaves no
     // record of it in the trash.
     if (step->kind == Step::Kind::Delete) {
-        EXPECT_FALSE(workspace.deleted_addons().deleted_on(step->name).has_value());
+        EXPECT_FALSE(workspace.deleted_addons().deleted_on(step->parts.front().name).has_value());
         const QString info = world.home.path() + "/.local/share/Trash/info";
         EXPECT_TRUE(QDir(info).entryList(QDir::Files).isEmpty());
     }
 
-    const Outcome redone = workspace.redo(step);
+    const Outcome redone = step->do_again();
     ASSERT_TRUE(redone) << redone.status.message().toStdString();
     EXPECT_EQ(world.files(), c.done);
     if (step->kind == Step::Kind::Delete)
-        EXPECT_TRUE(workspace.deleted_addons().deleted_on(step->name).has_value());
+        EXPECT_TRUE(workspace.deleted_addons().deleted_on(step->parts.front().name).has_value());
 
     // And back once more: the places the redo learned are the ones undo uses.
-    const Outcome again = workspace.undo(step);
+    const Outcome again = step->take_back();
     ASSERT_TRUE(again) << again.status.message().toStdString();
     EXPECT_EQ(world.files(), c.undone);
 }
@@ -186,12 +186,12 @@ TEST_P(RefusedUndoTest, ChangesNothing) {
     ASSERT_EQ(world.steps.size(), 1u);
     const std::shared_ptr<Step> step = world.steps.front();
     if (c.undo_first)
-        ASSERT_TRUE(world.workspace.undo(step));
+        ASSERT_TRUE(step->take_back());
     TempFolder::write_file(world.folder(c.taken.section('/', 0, 0)) + "/" + c.taken.section('/', 1).section('=', 0, 0),
                            c.taken.section('=', 1).toUtf8());
     const QStringList before = world.files();
 
-    const Outcome refused = c.undo_first ? world.workspace.redo(step) : world.workspace.undo(step);
+    const Outcome refused = c.undo_first ? step->do_again() : step->take_back();
 
     EXPECT_EQ(refused.kind, Outcome::Kind::Failed);
     EXPECT_TRUE(refused.status.message().contains(c.refusal)) << refused.status.message().toStdString();
@@ -206,9 +206,9 @@ TEST(UndoTrashTest, ADeleteWhoseFileLeftTheTrashIsNotTakenBack) {
     world.start();
     ASSERT_TRUE(delete_active(world, "c.pak"));
     ASSERT_EQ(world.steps.size(), 1u);
-    ASSERT_TRUE(QFile::remove(world.steps.front()->in_trash));  // the trash was emptied
+    ASSERT_TRUE(QFile::remove(world.steps.front()->parts.front().in_trash));  // the trash was emptied
 
-    const Outcome refused = world.workspace.undo(world.steps.front());
+    const Outcome refused = world.steps.front()->take_back();
 
     EXPECT_EQ(refused.kind, Outcome::Kind::Failed);
     EXPECT_TRUE(refused.status.message().contains("no longer in the trash"));
