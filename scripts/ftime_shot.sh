@@ -3,9 +3,14 @@
 # with empty settings, with the options window open in front of it, 724 x 534 pixels from the
 # main window's top left corner. Run it on an X display, e.g.
 #   xvfb-run -a -s "-screen 0 1024x768x24" scripts/ftime_shot.sh build/kitvane resources/ftime_shot.png
+# With a scale of 2 (third argument) it takes the same picture at a desktop scale of 2, twice the
+# size, for screens of twice the density (on a screen of twice the size, 2048 x 1536):
+#   xvfb-run -a -s "-screen 0 2048x1536x24" scripts/ftime_shot.sh build/kitvane resources/ftime_shot@2x.png 2
 set -euo pipefail
 binary=$1
 out=$2
+scale=${3:-1}
+export QT_SCALE_FACTOR=$scale
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$binary" "$work/kitvane"
@@ -20,13 +25,15 @@ printf '"%s/"\r\n' "$work" >"$work/KVSET.KVD"
 pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kitvane - $' | head -n 1)
 sleep 1
-# "Setup" is the second item of the menu bar.
-xdotool mousemove --window "$main" 58 9 click 1
+# Setup, the fourth item of the menu bar, opened from the keyboard: F10 leads into the menu bar,
+# Right moves past File, Edit and View, Enter opens it.
+xdotool windowfocus --sync "$main"
+xdotool key --delay 150 F10 Right Right Right Return
 options=$(timeout 30 xdotool search --sync --onlyvisible --name '^Kitvane Options$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 # The options window stands where the welcome window's circle falls on its first type's
 # folder box.
-xdotool windowmove "$options" $((X + 60)) $((Y + 123))
+xdotool windowmove "$options" $((X + 60 * scale)) $((Y + 123 * scale))
 sleep 1
-xdotool mousemove 1000 760
-import -window root -crop "724x534+${X}+${Y}" +repage "$out"
+xdotool mousemove $((1000 * scale)) $((760 * scale))
+import -window root -crop "$((724 * scale))x$((534 * scale))+${X}+${Y}" +repage "$out"

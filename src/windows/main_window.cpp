@@ -93,9 +93,12 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     create_menus();
     set_tab_order();
 
-    client_->setFixedSize(px(kClientWidth), px(kClientHeight));
+    // The window is fitted to its screen at its tallest, with the extra options row open, so
+    // that opening the row never takes it past the screen's edge; then the row is closed.
+    client_->setFixedSize(px(kClientWidth), client_height_for_outer(kOuterHeightShown));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     fit_texts(this);
+    set_outer_height(kOuterHeightHidden);
 
     bind_info_folder();
     connect_info_pane();
@@ -175,6 +178,7 @@ void MainWindow::show_extra_options() {
         hide_extra_button_->setFocus(Qt::OtherFocusReason);
     show_extra_button_->hide();
     set_outer_height(kOuterHeightShown);
+    keep_on_screen(this);
     info_folder_field_->setFocusPolicy(Qt::StrongFocus);
 }
 

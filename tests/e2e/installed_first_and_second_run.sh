@@ -46,15 +46,27 @@ writable() { touch "$1/.probe" 2>/dev/null && rm -f "$1/.probe"; }
 # Installed as a package lays it out.
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/kitvane share/applications/kitvane.desktop share/metainfo/example.kitvane.kitvane.metainfo.xml \
+for file in bin/kitvane share/applications/kitvane.desktop share/metainfo/io.github.kitvane.kitvane.metainfo.xml \
             share/icons/hicolor/32x32/apps/kitvane.png share/icons/hicolor/256x256/apps/kitvane.png \
             share/man/man1/kitvane.1.gz share/doc/kitvane/copyright; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ ! -e "$prefix/bin/portable" ] || fail "the portable marker is installed"
 desktop-file-validate "$prefix/share/applications/kitvane.desktop" || fail "desktop-file-validate refuses the entry"
-appstreamcli validate --no-net "$prefix/share/metainfo/example.kitvane.kitvane.metainfo.xml" ||
+appstreamcli validate --no-net "$prefix/share/metainfo/io.github.kitvane.kitvane.metainfo.xml" ||
   fail "appstreamcli refuses the metainfo"
+# The desktop offers the program for the archives it installs from (the desktop's own cache of
+# which entry opens which type says so), and makes it no type's default.
+if command -v update-desktop-database >/dev/null; then
+  update-desktop-database "$prefix/share/applications"
+  for type in application/zip application/x-7z-compressed application/vnd.rar application/x-compressed-tar \
+              application/x-xz-compressed-tar application/x-kitvane-profile; do
+    grep -qE "^$type=(.*;)?kitvane\.desktop;" "$prefix/share/applications/mimeinfo.cache" ||
+      fail "the installed desktop entry is not offered for $type"
+  done
+  rm "$prefix/share/applications/mimeinfo.cache"
+fi
+[ ! -e "$prefix/share/applications/mimeapps.list" ] || fail "the installation sets default programs"
 for size in 32 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/kitvane.png" | grep -q "$size x $size" ||
     fail "the ${size}x${size} icon is not $size pixels square"

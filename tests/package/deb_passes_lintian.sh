@@ -33,6 +33,12 @@ depends=$(field Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# Without Qt's image format plugins a .webp preview shows "No preview": the package recommends
+# them, with the fonts and Qt's translations.
+recommends=$(field Recommends)
+for package in qt6-image-formats-plugins fonts-dejavu-extra qt6-translations-l10n; do
+  grep -qE "(^|, )$package(,|$| )" <<<"$recommends" || fail "Recommends lacks $package: $recommends"
+done
 # The desktop caches are updated by dpkg triggers, not by scripts of the package's own.
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
 grep -E 'postinst|postrm|preinst|prerm' <<<"$control" && fail "the package has maintainer scripts"
@@ -41,10 +47,11 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for file in ./usr/bin/kitvane ./usr/share/applications/kitvane.desktop ./usr/share/man/man1/kitvane.1.gz \
             ./usr/share/icons/hicolor/32x32/apps/kitvane.png ./usr/share/icons/hicolor/256x256/apps/kitvane.png \
             ./usr/share/icons/hicolor/scalable/apps/kitvane.svg ./usr/share/mime/packages/kitvane.xml \
-            ./usr/share/metainfo/example.kitvane.kitvane.metainfo.xml ./usr/share/doc/kitvane/copyright \
-            ./usr/share/lintian/overrides/kitvane; do
+            ./usr/share/metainfo/io.github.kitvane.kitvane.metainfo.xml ./usr/share/doc/kitvane/copyright; do
   grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
+# Lintian finds nothing to override.
+grep -q '/lintian/' <<<"$contents" && fail "the package overrides lintian: $(grep /lintian/ <<<"$contents")"
 grep -q portable <<<"$contents" && fail "the package holds the portable marker"
 # The program alone: no test, benchmark or tool beside it.
 [ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 1 ] || fail "more than the program in /usr/bin: $(grep '^\./usr/bin/.' <<<"$contents")"
@@ -54,8 +61,7 @@ root=$out/root/usr
 
 # Hardened as Debian's flags make it: every symbol bound at start in a read-only table, a
 # position-independent program with the stack protector, and every file compiled with the
-# checked forms of the C library's functions (which lintian cannot see in this program: the
-# package overrides its hardening-no-fortify-functions, and nothing else).
+# checked forms of the C library's functions.
 dynamic=$(readelf -d "$root/bin/kitvane")
 segments=$(readelf -lW "$root/bin/kitvane")
 symbols=$(readelf --dyn-syms -W "$root/bin/kitvane")
@@ -67,9 +73,6 @@ commands=$(grep '"command"' "$build/compile_commands.json")
 [ -n "$commands" ] || fail "no compile commands in $build"
 unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[23] .*-O[23]' <<<"$commands" || true)
 [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE and -O2: $unfortified"
-overrides=$(grep -v '^#' "$root/share/lintian/overrides/kitvane")
-[ "$overrides" = 'kitvane: hardening-no-fortify-functions [usr/bin/kitvane]' ] ||
-  fail "the package overrides more of lintian than the fortification it cannot see: $overrides"
 
 # The licence: a machine-readable copyright file that points to Debian's copy of the GPL.
 copyright=$root/share/doc/kitvane/copyright
@@ -78,22 +81,35 @@ head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-ma
 grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file names no GPL-3+ licence"
 grep -q '/usr/share/common-licenses/GPL-3' "$copyright" || fail "the copyright file does not point to the GPL's text"
 
-# The desktop entry opens profiles; desktop-file-validate prints nothing for a clean entry,
-# not even a hint.
+# The desktop entry opens profiles and offers the program for the archives it installs from;
+# desktop-file-validate prints nothing for a clean entry, not even a hint.
 desktop=$root/share/applications/kitvane.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate refuses the entry: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 grep -qx 'Exec=kitvane %F' "$desktop" || fail "the desktop entry does not hand its files to the program"
-grep -qx 'MimeType=application/x-kitvane-profile;' "$desktop" || fail "the desktop entry names no profile type"
+mime_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n')
+for type in application/x-kitvane-profile application/zip application/x-7z-compressed application/vnd.rar \
+            application/x-rar application/x-compressed-tar application/x-xz-compressed-tar; do
+  grep -qx "$type" <<<"$mime_types" || fail "the desktop entry does not offer the program for $type: $mime_types"
+done
+# It offers itself for the archives without making itself their default program.
+grep -q 'mimeapps.list' <<<"$contents" && fail "the package sets default programs: $(grep mimeapps.list <<<"$contents")"
 
-# The metainfo passes with the pedantic hints; the only hints left are known ones: the
-# component's name ends in a domain the validator does not know, and Debian 12's AppStream does
-# not know the developer element of AppStream 1.0 (developer_name stands beside it).
-metainfo=$root/share/metainfo/example.kitvane.kitvane.metainfo.xml
-report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli refuses the metainfo: $report"
-hints=$(grep -E '^[EWIP]: ' <<<"$report" | awk '{print $1, $3, $4}' |
-  grep -vxE 'I: cid-maybe-not-rdns example\.kitvane\.kitvane|I: unknown-tag developer' || true)
-[ -z "$hints" ] || fail "appstreamcli validate --pedantic: $hints"
+# The metainfo passes with the pedantic hints, not one left, offline and with the checks that
+# go on the network. Its id is a reverse domain name, and it names no address on a domain kept
+# for examples and tests.
+metainfo=$root/share/metainfo/io.github.kitvane.kitvane.metainfo.xml
+for net in --no-net ""; do
+  report=$(appstreamcli validate --pedantic $net "$metainfo" 2>&1) || fail "appstreamcli validate --pedantic $net refuses the metainfo: $report"
+  hints=$(grep -E '^[EWIP]: ' <<<"$report" || true)
+  [ -z "$hints" ] || fail "appstreamcli validate --pedantic $net: $hints"
+done
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo")
+grep -qxE '[a-z][a-z0-9-]*(\.[a-z0-9_-]+){2,}' <<<"$id" || fail "the metainfo's id is not a reverse domain name: $id"
+grep -qE '^(example|test|invalid|localhost)\.' <<<"$id" && fail "the metainfo's id is a placeholder: $id"
+reserved=$(grep -noE '[a-z0-9.-]+\.(example|test|invalid|localhost)\b|example\.(com|org|net)' "$metainfo" || true)
+[ -z "$reserved" ] || fail "the metainfo names a reserved domain: $reserved"
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] || fail "the metainfo's file is not named after its id $id"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licence"
 
 # The profile type: shared-mime-info takes the package's file and matches *.KVF in any case.

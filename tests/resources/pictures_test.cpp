@@ -1,4 +1,5 @@
-// The pictures compiled into the program: each loads at its size and shows a drawing.
+// The pictures compiled into the program: each loads at its size and shows a drawing, and each
+// picture a window shows at its natural size has a twin at twice the size.
 
 #include "windows/widgets/app_icon.h"
 
@@ -22,14 +23,25 @@ void PicturesTest::loads_at_its_size_and_is_not_blank_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("see_through_corners");  // drawn on a transparent background
 
-    QTest::newRow("marble") << ":/kitvane/marble.png" << QSize(256, 128) << false;
-    QTest::newRow("sandstone") << ":/kitvane/sandstone.png" << QSize(200, 142) << false;
-    QTest::newRow("tiles") << ":/kitvane/tiles.png" << QSize(256, 256) << false;
     QTest::newRow("icon") << ":/kitvane/icon.png" << QSize(32, 32) << true;
     QTest::newRow("icon-256") << ":/kitvane/icon-256.png" << QSize(256, 256) << true;
-    QTest::newRow("emblem") << ":/kitvane/emblem.png" << QSize(32, 32) << true;
-    QTest::newRow("logo") << ":/kitvane/logo.png" << QSize(161, 61) << false;
-    QTest::newRow("picicon") << ":/kitvane/picicon.png" << QSize(36, 33) << false;
+    // The pictures the windows show at their natural size, each with its twin at twice the size
+    // for denser screens.
+    struct Shown {
+        const char* name;
+        QSize size;
+        bool see_through_corners;
+    };
+    for (const Shown& picture : {Shown{"marble", {256, 128}, false}, Shown{"sandstone", {200, 142}, false},
+                                 Shown{"tiles", {256, 256}, false}, Shown{"emblem", {32, 32}, true},
+                                 Shown{"logo", {161, 61}, false}, Shown{"picicon", {36, 33}, false},
+                                 Shown{"ftime_shot", {724, 534}, false}}) {
+        const QString name = QString::fromLatin1(picture.name);
+        QTest::newRow(picture.name) << QStringLiteral(":/kitvane/%1.png").arg(name) << picture.size
+                                    << picture.see_through_corners;
+        QTest::newRow(qPrintable(name + QStringLiteral("@2x"))) << QStringLiteral(":/kitvane/%1@2x.png").arg(name)
+                                                                << picture.size * 2 << picture.see_through_corners;
+    }
 }
 
 void PicturesTest::loads_at_its_size_and_is_not_blank() {

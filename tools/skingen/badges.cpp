@@ -36,10 +36,12 @@ QPainterPath shield(const QRectF& box) {
 
 }  // namespace
 
-QImage emblem() {
-    QImage image = clear(32, 32);
+QImage emblem(int scale) {
+    const int s = scale;
+    QImage image = clear(32 * s, 32 * s);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(s, s);
     const QPainterPath outer = shield(QRectF(2.0, 1.0, 28.0, 30.0));
     const QPainterPath inner = shield(QRectF(4.5, 3.5, 23.0, 24.5));
     painter.setPen(QPen(qcolor(rgb(96, 70, 20)), 1.0));
@@ -52,21 +54,25 @@ QImage emblem() {
     painter.setBrush(field);
     painter.drawPath(inner);
     painter.setClipPath(inner);
-    painter.drawImage(QPointF(3.5, 2.5), glove_charge(22, Qt::white, qcolor(rgb(80, 130, 235)), qcolor(rgb(20, 50, 32))));
+    // The hand is drawn at the picture's own size, not enlarged.
+    painter.resetTransform();
+    painter.drawImage(QPointF(3.5 * s, 2.5 * s),
+                      glove_charge(22 * s, Qt::white, qcolor(rgb(80, 130, 235)), qcolor(rgb(20, 50, 32))));
     return image;
 }
 
-QImage logo(const QString& family) {
-    constexpr int kWidth = 161;
-    constexpr int kHeight = 61;
-    QImage image = blank(kWidth, kHeight);
+QImage logo(const QString& family, int scale) {
+    const int s = scale;
+    const int width = 161 * s;
+    const int height = 61 * s;
+    QImage image = blank(width, height);
     const Noise cloud(401, 5, 2);
     const Noise warp(402, 4, 2);
     Rng grain(403);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double u = (x + 0.5) / kWidth;
-            const double v = (y + 0.5) / kHeight;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / width;
+            const double v = (y + 0.5) / height;
             Rgb c = mix(rgb(232, 236, 226), rgb(204, 214, 200), cloud.fractal(u, v, 4));
             const double w = warp.turbulence(u, v, 5);
             c = mix(c, rgb(150, 166, 152), 0.45 * std::pow(1.0 - std::abs(std::sin(2.0 * std::numbers::pi * (2.0 * u + v) + 6.0 * w)), 16.0));
@@ -75,42 +81,48 @@ QImage logo(const QString& family) {
     }
     const QColor line = qcolor(kGreen);
     const QColor highlight = qcolor(rgb(246, 248, 242));
-    const Meander meander{4, 2, line, highlight};
-    draw_meander(image, 3, meander, 1);
-    draw_meander(image, kHeight - 3 - meander.height(), meander, 1);
+    const Meander meander{4 * s, 2 * s, line, highlight, s};
+    draw_meander(image, 3 * s, meander, s);
+    draw_meander(image, height - 3 * s - meander.height(), meander, s);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font(family);
-    font.setPixelSize(30);
+    font.setPixelSize(30 * s);
     font.setBold(true);
     const QString word = QStringLiteral("Kitvane");
     const QRectF ink = QFontMetricsF(font).tightBoundingRect(word);
-    const QPointF origin((kWidth - ink.width()) / 2.0 - ink.left(), (kHeight - ink.height()) / 2.0 - ink.top());
+    const QPointF origin((width - ink.width()) / 2.0 - ink.left(), (height - ink.height()) / 2.0 - ink.top());
     QPainterPath text;
     text.addText(origin, font, word);
     // Cut into the stone: light where the far wall catches the light, dark where it is in shade.
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
-    painter.drawPath(text.translated(1.0, 1.0));
+    painter.drawPath(text.translated(1.0 * s, 1.0 * s));
     painter.setBrush(qcolor(rgb(20, 50, 32)));
-    painter.drawPath(text.translated(-0.6, -0.6));
+    painter.drawPath(text.translated(-0.6 * s, -0.6 * s));
     painter.setBrush(qcolor(kGreen));
     painter.drawPath(text);
+    // A frame `scale` pixels wide round the edge.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(line, 1.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    QPainterPath frame;
+    frame.addRect(0, 0, width, height);
+    frame.addRect(s, s, width - 2 * s, height - 2 * s);
+    painter.setBrush(line);
+    painter.drawPath(frame);
     return image;
 }
 
-QImage picicon(const QImage& sandstone, const QImage& icon) {
-    QImage image = sandstone.copy(40, 20, 36, 33).convertToFormat(QImage::Format_ARGB32);
+QImage picicon(const QImage& sandstone, const QImage& icon, int scale) {
+    const int s = scale;
+    QImage image = sandstone.copy(40 * s, 20 * s, 36 * s, 33 * s).convertToFormat(QImage::Format_ARGB32);
     QPainter painter(&image);
-    painter.setPen(QPen(qcolor(kGreen), 1.0));
-    painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
-    painter.drawImage(2, 1, icon);
+    QPainterPath frame;
+    frame.addRect(0, 0, image.width(), image.height());
+    frame.addRect(s, s, image.width() - 2 * s, image.height() - 2 * s);
+    painter.fillPath(frame, qcolor(kGreen));
+    painter.drawImage(2 * s, 1 * s, icon);
     return image;
 }
 

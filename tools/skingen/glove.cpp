@@ -323,13 +323,12 @@ QString svg_cap(Qt::PenCapStyle cap) {
 
 }  // namespace
 
-QImage glove_icon_256() {
-    constexpr int kSize = 256;
-    QImage image(kSize, kSize, QImage::Format_ARGB32);
+QImage glove_icon_drawn(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kSize / kDesign, kSize / kDesign);
+    painter.scale(size / kDesign, size / kDesign);
     const Drawing drawing = large_glove();
     for (const Step& step : drawing.steps) {
         painter.save();

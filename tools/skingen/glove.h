@@ -10,8 +10,10 @@ namespace kitvane::skingen {
 // classic palette, or transparent.
 QImage glove_icon_32();
 
-// The same hand drawn smoothly at 256 x 256, for the desktop.
-QImage glove_icon_256();
+// The same hand drawn smoothly at `size` x `size`: at 256 for the desktop, at 64 where the
+// small icon is shown at twice the density.
+QImage glove_icon_drawn(int size);
+inline QImage glove_icon_256() { return glove_icon_drawn(256); }
 
 // The 256 pixel drawing as an SVG drawing of shapes and lines, for the desktop at any size.
 QByteArray glove_icon_svg();

@@ -73,17 +73,24 @@ int main(int argc, char* argv[]) {
     const QString family = QFontDatabase::applicationFontFamilies(font).value(0);
 
     using namespace kitvane::skingen;
-    const QImage stone = sandstone();
-    const QImage icon = glove_icon_32();
     bool ok = true;
-    ok &= save(folder, "marble.png", marble(), out);
-    ok &= save(folder, "sandstone.png", stone, out);
-    ok &= save(folder, "tiles.png", tiles(), out);
-    ok &= save(folder, "icon.png", icon, out);
+    ok &= save(folder, "icon.png", glove_icon_32(), out);
     ok &= save(folder, "icon-256.png", glove_icon_256(), out);
     ok &= save_text(folder, "icon.svg", glove_icon_svg(), out);
-    ok &= save(folder, "emblem.png", emblem(), out);
-    ok &= save(folder, "logo.png", logo(family), out);
-    ok &= save(folder, "picicon.png", picicon(stone, icon), out);
+    // The pictures the windows show at their natural size, once as they are (name.png) and once
+    // at twice the size (name@2x.png) for screens of 1.5 or more times the density.
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        auto name = [&](const char* base) { return QString::fromLatin1(base) + suffix + QStringLiteral(".png"); };
+        const QImage stone = sandstone(scale);
+        // The small icon's pixels are its own drawing; twice as dense, the hand is drawn smoothly.
+        const QImage icon = scale == 1 ? glove_icon_32() : glove_icon_drawn(32 * scale);
+        ok &= save(folder, name("marble"), marble(scale), out);
+        ok &= save(folder, name("sandstone"), stone, out);
+        ok &= save(folder, name("tiles"), tiles(scale), out);
+        ok &= save(folder, name("emblem"), emblem(scale), out);
+        ok &= save(folder, name("logo"), logo(family, scale), out);
+        ok &= save(folder, name("picicon"), picicon(stone, icon, scale), out);
+    }
     return ok ? 0 : 1;
 }

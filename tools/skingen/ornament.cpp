@@ -37,27 +37,28 @@ void draw_meander(QImage& image, int top, const Meander& meander, int phase) {
     const int period = meander.period();
     const int first = floor_mod(phase, period) - period;
     for (int left = first; left < image.width(); left += period)
-        stroke_path(painter, left + 1, top + 1, meander, meander.highlight);
+        stroke_path(painter, left + meander.shift, top + meander.shift, meander, meander.highlight);
     for (int left = first; left < image.width(); left += period)
         stroke_path(painter, left, top, meander, meander.line);
 }
 
-void draw_rule(QImage& image, int top, int rows, const QColor& line, const QColor& highlight) {
+void draw_rule(QImage& image, int top, int rows, const QColor& line, const QColor& highlight, int shift) {
     QPainter painter(&image);
-    painter.fillRect(0, top + 1, image.width(), rows, highlight);
+    painter.fillRect(0, top + shift, image.width(), rows, highlight);
     painter.fillRect(0, top, image.width(), rows, line);
 }
 
-LatticePlace lattice_at(int x, int y, int spacing) {
+LatticePlace lattice_at(int x, int y, int spacing, int scale) {
     const int a = x + y;
     const int b = x - y;
     const int ra = floor_mod(a, spacing);
     const int rb = floor_mod(b, spacing);
     LatticePlace place;
-    place.line = ra == 0 || rb == 0;
+    place.line = ra < scale || rb < scale;
     const int da = std::min(ra, spacing - ra);
     const int db = std::min(rb, spacing - rb);
-    place.stud = da <= 2 && db <= 2 && da + db <= 2;
+    const int stud = 2 * scale;
+    place.stud = da <= stud && db <= stud && da + db <= stud;
     place.parity = floor_mod(floor_div(a, spacing) + floor_div(b, spacing), 2);
     return place;
 }

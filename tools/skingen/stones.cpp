@@ -36,11 +36,12 @@ Rgb marble_stone(const Noise& cloud, const Noise& warp, const Noise& fine, Rng& 
 
 }  // namespace
 
-QImage marble() {
-    constexpr int kWidth = 256;
-    constexpr int kHeight = 128;
-    constexpr int kBand = 24;  // height of each meander band
-    QImage image = blank(kWidth, kHeight);
+QImage marble(int scale) {
+    const int s = scale;
+    const int width = 256 * s;
+    const int height = 128 * s;
+    const int band = 24 * s;  // height of each meander band
+    QImage image = blank(width, height);
     const Noise cloud(101, 4, 2);
     const Noise warp(102, 4, 2);
     const Noise fine(103, 8, 4);
@@ -50,16 +51,16 @@ QImage marble() {
     const Rgb stud = rgb(112, 138, 121);
     const Rgb tessera_green = rgb(202, 216, 200);
     const Rgb tessera_pale = rgb(232, 235, 226);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double u = (x + 0.5) / kWidth;
-            const double v = (y + 0.5) / kHeight;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / width;
+            const double v = (y + 0.5) / height;
             Rgb c = marble_stone(cloud, warp, fine, grain, u, v);
-            if (y < kBand || y >= kHeight - kBand) {
+            if (y < band || y >= height - band) {
                 c = mix(c, band_tint, 0.35);
             } else {
                 // The lattice is centred on the middle of the picture.
-                const LatticePlace place = lattice_at(x + 8, y - kHeight / 2 + 8, 16);
+                const LatticePlace place = lattice_at(x + 8 * s, y - height / 2 + 8 * s, 16 * s, s);
                 c = mix(c, place.parity == 0 ? tessera_green : tessera_pale, 0.3);
                 if (place.line)
                     c = mix(c, lattice_line, 0.55);
@@ -71,25 +72,26 @@ QImage marble() {
     }
     const QColor rule = qcolor(rgb(112, 136, 120));
     const QColor highlight = qcolor(rgb(240, 243, 236));
-    Meander meander{6, 2, rule, highlight};
+    Meander meander{6 * s, 2 * s, rule, highlight, s};
     // Top band: rule, meander, rule; the bottom band is its mirror image.
-    draw_rule(image, 1, 2, rule, highlight);
-    draw_meander(image, 5, meander, 2);
-    draw_rule(image, 21, 2, rule, highlight);
-    draw_rule(image, kBand, 1, rule, highlight);
-    draw_rule(image, kHeight - kBand - 2, 1, rule, highlight);
-    draw_rule(image, kHeight - 23, 2, rule, highlight);
-    draw_meander(image, kHeight - 19, meander, 2);
-    draw_rule(image, kHeight - 3, 2, rule, highlight);
+    draw_rule(image, 1 * s, 2 * s, rule, highlight, s);
+    draw_meander(image, 5 * s, meander, 2 * s);
+    draw_rule(image, 21 * s, 2 * s, rule, highlight, s);
+    draw_rule(image, band, 1 * s, rule, highlight, s);
+    draw_rule(image, height - band - 2 * s, 1 * s, rule, highlight, s);
+    draw_rule(image, height - 23 * s, 2 * s, rule, highlight, s);
+    draw_meander(image, height - 19 * s, meander, 2 * s);
+    draw_rule(image, height - 3 * s, 2 * s, rule, highlight, s);
     return image;
 }
 
-QImage sandstone() {
-    constexpr int kWidth = 200;
-    constexpr int kHeight = 142;
-    constexpr int kStripTop = 104;  // the carved meander strip
-    constexpr int kGreenTop = 124;  // the dark green band, to the bottom
-    QImage image = blank(kWidth, kHeight);
+QImage sandstone(int scale) {
+    const int s = scale;
+    const int width = 200 * s;
+    const int height = 142 * s;
+    const int strip_top = 104 * s;  // the carved meander strip
+    const int green_top = 124 * s;  // the dark green band, to the bottom
+    QImage image = blank(width, height);
     const Noise mottle(201, 5, 4);
     const Noise blotch(202, 3, 2);
     const Noise strata(203, 2, 2);
@@ -100,12 +102,12 @@ QImage sandstone() {
     const Rgb rust = rgb(182, 132, 88);
     const Rgb green = rgb(34, 78, 50);
     const Rgb green_light = rgb(62, 112, 78);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const double u = (x + 0.5) / kWidth;
-            const double v = (y + 0.5) / kHeight;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double u = (x + 0.5) / width;
+            const double v = (y + 0.5) / height;
             Rgb c;
-            if (y < kGreenTop) {
+            if (y < green_top) {
                 c = mix(sand_light, sand_dark, smoothstep(0.25, 0.8, mottle.fractal(u, v, 6, 0.6)));
                 c = lift(c, 7.0 * std::sin(kTau * (7.0 * v + 0.6 * strata.fractal(u, v, 3))));
                 c = mix(c, rust, 0.5 * smoothstep(0.62, 0.78, blotch.fractal(u, v, 5)));
@@ -116,7 +118,7 @@ QImage sandstone() {
                     c = lift(c, 14.0);
                 else
                     c = lift(c, grain.between(-4.0, 4.0));
-                if (y >= kStripTop)
+                if (y >= strip_top)
                     c = lift(c, -16.0);
             } else {
                 const double t = green_cloud.turbulence(u, v, 5);
@@ -128,40 +130,42 @@ QImage sandstone() {
     }
     const QColor carve = qcolor(rgb(128, 92, 58));
     const QColor glint = qcolor(rgb(244, 226, 188));
-    draw_rule(image, kStripTop, 1, carve, glint);
-    draw_meander(image, kStripTop + 5, Meander{4, 2, carve, glint}, 4);
-    draw_rule(image, kGreenTop - 4, 1, carve, glint);
-    draw_rule(image, kGreenTop, 1, qcolor(rgb(20, 50, 30)), qcolor(rgb(96, 146, 108)));
+    draw_rule(image, strip_top, s, carve, glint, s);
+    draw_meander(image, strip_top + 5 * s, Meander{4 * s, 2 * s, carve, glint, s}, 4 * s);
+    draw_rule(image, green_top - 4 * s, s, carve, glint, s);
+    draw_rule(image, green_top, s, qcolor(rgb(20, 50, 30)), qcolor(rgb(96, 146, 108)), s);
     return image;
 }
 
-QImage tiles() {
-    constexpr int kSize = 256;
-    constexpr int kTile = 32;
-    QImage image = blank(kSize, kSize);
+QImage tiles(int scale) {
+    const int s = scale;
+    const int size = 256 * s;
+    const int tile = 32 * s;
+    QImage image = blank(size, size);
     const Noise stone(301, 8, 8);
     const Noise cloud(302, 2, 2);
     Rng grain(303);
     const Rgb cream = rgb(234, 224, 198);
     const Rgb grout = rgb(170, 160, 140);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const double u = (x + 0.5) / kSize;
-            const double v = (y + 0.5) / kSize;
-            const int tx = x % kTile;
-            const int ty = y % kTile;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double u = (x + 0.5) / size;
+            const double v = (y + 0.5) / size;
+            const int tx = x % tile;
+            const int ty = y % tile;
             Rgb c;
-            if (tx >= kTile - 2 || ty >= kTile - 2) {
+            if (tx >= tile - 2 * s || ty >= tile - 2 * s) {
                 c = lift(grout, grain.between(-6.0, 6.0));
             } else {
-                const double tone = hash_unit(304, x / kTile, y / kTile);
-                const double warmth = hash_unit(305, x / kTile, y / kTile);
+                const double tone = hash_unit(304, x / tile, y / tile);
+                const double warmth = hash_unit(305, x / tile, y / tile);
                 c = lift(cream, 14.0 * (tone - 0.5));
                 c = mix(c, rgb(228, 212, 178), 0.5 * warmth);
                 c = lift(c, 14.0 * (stone.fractal(u, v, 4) - 0.5) + 8.0 * (cloud.fractal(u, v, 3) - 0.5));
-                if (tx == 0 || ty == 0)
+                // A lit edge at the top and left of each tile, a shaded one at its bottom and right.
+                if (tx < s || ty < s)
                     c = lift(c, 12.0);
-                else if (tx == kTile - 3 || ty == kTile - 3)
+                else if (tx >= tile - 3 * s || ty >= tile - 3 * s)
                     c = lift(c, -12.0);
                 if (grain.unit() < 0.015)
                     c = lift(c, -18.0);

@@ -8,6 +8,13 @@ namespace kitvane {
 // One of the program's own pictures (":/kitvane/<name>.png"), read as the PNG it is, or an empty
 // pixmap when it cannot be read. Qt's own reader is used at once, without first asking every
 // installed image format plugin (loading each) whether it would rather read the picture.
+//
+// On a screen of 1.5 or more times the usual density (a desktop scale of 150 % or 200 %) the
+// picture's twin drawn at twice the size (<name>@2x.png) is read where there is one: a pixmap
+// of device pixel ratio 2 that shows at the same size as the plain picture, but sharp.
 QPixmap built_in_picture(const QString& path);
+
+// The same, for a screen of `device_pixel_ratio`.
+QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio);
 
 }  // namespace kitvane

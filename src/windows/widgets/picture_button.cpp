@@ -17,8 +17,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (!on_picture) {
         painter.fillRect(whole, palette().button());
     } else {
-        // Centred at natural size; a pressed button shows its picture one pixel lower right.
-        QPoint corner((width() - face_.width()) / 2, (height() - face_.height()) / 2);
+        // Centred at natural size (a picture drawn for a denser screen shows at the size of the
+        // plain one); a pressed button shows its picture one pixel lower right.
+        const QSize natural = face_.deviceIndependentSize().toSize();
+        QPoint corner((width() - natural.width()) / 2, (height() - natural.height()) / 2);
         if (down)
             corner += QPoint(1, 1);
         painter.setClipRect(whole);

@@ -6,9 +6,9 @@
 
 namespace kitvane {
 
-// A push button whose face is a picture: the picture at its natural size, centred and cut to the
-// button, a raised edge (sunken while pressed) and the caption on top. Without a picture the
-// face is the plain button colour.
+// A push button whose face is a picture: the picture at its natural size (in device-independent
+// pixels), centred and cut to the button, a raised edge (sunken while pressed) and the caption
+// on top. Without a picture the face is the plain button colour.
 //
 // The picture is the same under every palette, so the caption on it is drawn in fixed colours
 // that read on the light stone (black, grey when disabled); on the plain face the caption

@@ -2,12 +2,14 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,9 @@ constexpr int kButtonTextInset = 2;
 constexpr double kRoundingAllowance = 1.02;
 // Fonts shrink in steps of whole pixels: each try aims a little below what is needed.
 constexpr double kShrinkAllowance = 0.97;
+// A usual window manager's title bar and border, in device pixels.
+constexpr double kUsualTitleBar = 32;
+constexpr double kUsualBorder = 4;
 
 bool is_cover(const QWidget* control) { return control->property(kCoverProperty).toBool(); }
 
@@ -167,6 +172,33 @@ void scale_window(QWidget* window, double scale) {
         window->setFixedSize(scale_length(window->minimumWidth(), scale), scale_length(window->minimumHeight(), scale));
 }
 
+// How many times `size` fits into `room`.
+double fit_on_screen(QSize size, QSize room) {
+    return std::min(double(room.width()) / size.width(), double(room.height()) / size.height());
+}
+
+// The frame and title bar a window manager puts round a window on `screen`: those of a window
+// already shown there, or before any is, room for a usual title bar and border.
+QMargins likely_frame(const QScreen& screen) {
+    for (const QWindow* shown : QGuiApplication::topLevelWindows()) {
+        if (shown->isVisible() && shown->screen() == &screen && !shown->frameMargins().isNull())
+            return shown->frameMargins();
+    }
+    const qreal ratio = screen.devicePixelRatio();
+    const int border = int(std::ceil(kUsualBorder / ratio));
+    return QMargins(border, int(std::ceil(kUsualTitleBar / ratio)), border, border);
+}
+
+// Shrinks the window's font until every text fits its places once they are scaled by `scale`.
+void shrink_font_to(QWidget* window, double scale) {
+    for (int step = 0; step < 6; ++step) {
+        const double need = largest_need(window);
+        if (need <= scale)
+            break;
+        scale_font(window, scale / need * kShrinkAllowance);
+    }
+}
+
 }  // namespace
 
 QList<TextRoom> text_rooms(const QWidget* window) {
@@ -188,20 +220,15 @@ void fit_texts(QWidget* window) {
         scale *= kRoundingAllowance;
     // The screen the window will open on, where it is known.
     if (const QScreen* screen = window->screen()) {
-        const QSize room = screen->availableGeometry().size();
         const QSize size = window_size(window);
         if (!size.isEmpty()) {
-            const double fits = std::min(double(room.width()) / size.width(), double(room.height()) / size.height());
-            if (fits < scale) {
-                // Too large for the screen: the window takes the screen's size, and its font
-                // shrinks until every text fits the smaller places.
-                scale = fits;
-                for (int step = 0; step < 6; ++step) {
-                    const double need = largest_need(window);
-                    if (need <= scale)
-                        break;
-                    scale_font(window, scale / need * kShrinkAllowance);
-                }
+            const QRect room = screen->availableGeometry();
+            if (fit_on_screen(size, room.size()) < scale) {
+                // Too large for the screen: the window takes the screen's size, less the frame
+                // the window manager puts round it, and its font shrinks until every text fits
+                // the smaller places.
+                scale = fit_on_screen(size, room.marginsRemoved(likely_frame(*screen)).size());
+                shrink_font_to(window, scale);
             }
         }
     }
@@ -216,6 +243,41 @@ double layout_scale(const QWidget* window) {
 }
 
 int scaled(const QWidget* window, int pixels) { return scale_length(pixels, layout_scale(window)); }
+
+void keep_on_screen(QWidget* window) {
+    if (!window->isWindow() || !window->isVisible())
+        return;
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    // Fitted to the screen without its frame, which the window manager adds once it is shown, a
+    // window may still be too large with it: it shrinks by what the frame takes.
+    const QSize margins = frame.size() - window->size();
+    const double fits = std::min(double(room.width() - margins.width()) / window->width(),
+                                 double(room.height() - margins.height()) / window->height());
+    if (fits < 1 && fits > 0) {
+        // The places as they stand are scaled: rounded down a little, so that the rounding of
+        // each place does not take the window past the edge again.
+        const double shrink = fits * 0.995;
+        shrink_font_to(window, shrink);
+        window->setProperty(kScaleProperty, layout_scale(window) * shrink);
+        scale_window(window, shrink);
+        if (QLayout* layout = window->layout())
+            layout->activate();
+        frame = window->frameGeometry();
+    }
+    QPoint corner = frame.topLeft();
+    // Past the right or bottom edge it moves back; the top left corner stays on the screen before
+    // all, so that the title bar can still be taken hold of.
+    corner.setX(std::max(room.left(), std::min(corner.x(), room.right() + 1 - frame.width())));
+    corner.setY(std::max(room.top(), std::min(corner.y(), room.bottom() + 1 - frame.height())));
+    if (corner != frame.topLeft())
+        window->move(corner);
+}
 
 void mark_as_cover(QWidget* control) { control->setProperty(kCoverProperty, true); }
 

@@ -44,6 +44,11 @@ double layout_scale(const QWidget* window);
 // A length in pixels of the window's layout, at its scale.
 int scaled(const QWidget* window, int pixels);
 
+// Keeps a shown top-level `window` (laid out anew first) whole on the available part of its
+// screen, frame and title bar included: a window too large with its frame shrinks as above, and
+// one standing past an edge moves back; a window already on the screen stays as it is.
+void keep_on_screen(QWidget* window);
+
 // A control marked so covers what lies below it on purpose (a label that hides part of
 // another's text): it takes no room from the controls below it.
 void mark_as_cover(QWidget* control);
