@@ -60,6 +60,10 @@
         <translation>%1 wurde nach %2 kopiert, aber %3: %4. Die Datei liegt jetzt in beiden Ordnern.</translation>
     </message>
     <message>
+        <source>Copied %1 to %2, but kept %1 where it was: it was written to moments ago and may still be being written. The file is now in both folders.</source>
+        <translation>%1 wurde nach %2 kopiert, aber an seinem Ort belassen: Die Datei wurde eben erst geschrieben und wird vielleicht noch geschrieben. Die Datei liegt jetzt in beiden Ordnern.</translation>
+    </message>
+    <message>
         <source>cannot make sure it is on the disk</source>
         <translation>es lässt sich nicht sicherstellen, dass sie auf dem Datenträger ist</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "platform/folder_listing.h"
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
+#include "platform/read_lease.h"
 #include "platform/temporary_files.h"
 #include "platform/trash.h"
 
@@ -66,17 +67,55 @@ int place_at(const QString& target, FileSystem& fs, int& trash_error, QString& r
     }
 }
 
+// A file no lease can be had on, written to within this many seconds, may still be being
+// written: it is copied and kept where it is.
+constexpr int kLatelySeconds = 5;
+
+MoveResult still_being_written(const QString& source, const QString& target) {
+    MoveResult result;
+    result.stop = MoveResult::Stop::StillBeingWritten;
+    result.status = cannot_move(source, target, kStillBeingWritten);
+    return result;
+}
+
 MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs,
                        const CopyWatch& watch) {
+    // While the lease holds, no other program has the file open for writing. Where another
+    // has it open now, it is still being written: nothing is done. Where one opens it later,
+    // the lease breaks, and the move lets it go at once (the writer waits for that) and leaves
+    // the file where it was. Where no lease can be had (another user's file, a file system
+    // without leases), a file written to moments ago is copied but not taken away.
+    ReadLease lease = fs.lease_for_reading(source);
+    if (lease.error() == EAGAIN || lease.error() == EWOULDBLOCK)
+        return still_being_written(source, target);
+    const bool leased = lease.error() == 0;
+    if (leased && !lease.on(before))
+        return still_being_written(source, target);  // another file took its name meanwhile
+    const bool keep_original = !leased && written_lately(before, kLatelySeconds);
+    bool broken = false;
+    const auto still_leased = [&] {
+        if (leased && !lease.held()) {
+            broken = true;
+            lease.release();
+        }
+        return !broken;
+    };
+    const CopyWatch leased_watch = [&](qint64 copied) { return still_leased() && (!watch || watch(copied)); };
+
     MoveResult result;
     const QString folder = FilePath(target).folder().text();
     QString temp;
     int error = EEXIST;
     for (int attempt = 0; attempt < 8 && error == EEXIST; ++attempt) {
         temp = move_temporary_path(folder);
-        error = fs.copy(source, temp, watch);
+        error = fs.copy(source, temp, leased_watch);
     }
+    if (error == 0 && !still_leased())
+        error = kStillBeingWritten;  // opened for writing as the copy ended
+    if (error == ECANCELED && broken)
+        error = kStillBeingWritten;
     if (error != 0) {
+        lease.release();
         // Whatever a failed copy left behind; never the target itself, and never a file that
         // stood at the temporary name before (EEXIST).
         if (error != EEXIST)
@@ -92,6 +131,7 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
     int trash_error = 0;
     if (const int placed = place_at(target, fs, trash_error, result.replaced_in_trash, [&] { return fs.rename(temp, target); });
         placed != 0) {
+        lease.release();
         (void)fs.remove(temp);
         if (trash_error != 0) {
             result.stop = MoveResult::Stop::TargetKept;
@@ -107,9 +147,10 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
         result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "cannot make sure it is on the disk"), synced);
         return result;
     }
-    // A source written to again since its copy began is still being written: the copy, which
-    // lacks what came since, goes again.
-    if (!state_of(source).unchanged_since(before)) {
+    // A source opened for writing or written to again since its copy began is still being
+    // written: the copy, which lacks what comes after, goes again.
+    if (!still_leased() || !state_of(source).unchanged_since(before)) {
+        lease.release();
         if (state_of(target).same_file_as(copy) && fs.remove(target) == 0) {
             result.placed = false;
             result.stop = MoveResult::Stop::StillBeingWritten;
@@ -117,6 +158,14 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
         } else {
             result.status = copied_but(source, target, QCoreApplication::translate("kitvane", "%1 was written to meanwhile").arg(source), kStillBeingWritten);
         }
+        return result;
+    }
+    if (keep_original) {
+        result.stop = MoveResult::Stop::OriginalKept;
+        result.status = Status::failure(
+            QCoreApplication::translate("kitvane", "Copied %1 to %2, but kept %1 where it was: it was written to moments ago and may "
+                                                   "still be being written. The file is now in both folders.")
+                .arg(source, target));
         return result;
     }
     if (const int removed = fs.remove(source); removed != 0) {

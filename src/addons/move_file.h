@@ -20,6 +20,7 @@ struct MoveResult {
         TargetKept,         // the trash would not take the file of that name at the target: both kept
         Cancelled,          // the copy was stopped (the watch said so): the source is kept, no copy is left
         NameTaken,          // another file has the target's name, which this move may not replace: nothing was done
+        OriginalKept,       // no lease could be had on a source written to moments ago: it was copied and kept (placed)
     };
 
     Status status = Status::success();
@@ -41,7 +42,15 @@ struct MoveResult {
 // hidden name in the target's folder (temporary_files.h), renamed into place, the target's
 // folder synced, and only then is the source deleted. A source that changes while it is copied
 // is still being written by another program: its copy is removed, the source kept whole
-// (Stop::StillBeingWritten). At every point of failure each file's contents are whole in at
+// (Stop::StillBeingWritten). So is a source another program has open for writing: the copy
+// holds a read lease on it (read_lease.h) from its start until the source is gone, and a
+// source that cannot be leased because a writer has it open is not copied at all, while one
+// opened for writing during the move breaks the lease and stays whole where it was (its
+// writer waits only until the move sees that). Where no lease can be had (another user's
+// file, a file system without leases), a source written to in the last few seconds is copied
+// but kept where it was (Stop::OriginalKept, with the file then in both folders).
+// A rename on one file system takes no lease: it moves the very file, which a writer goes on
+// writing whole at its new name. At every point of failure each file's contents are whole in at
 // least one of the two places (or, for a replaced file, in the trash): a failed copy or rename
 // leaves the source and any old target untouched; a failed delete of the source leaves the file
 // in both places.

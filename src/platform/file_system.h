@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_errors.h"
+#include "platform/read_lease.h"
 
 #include <QString>
 
@@ -47,6 +48,9 @@ public:
     // Whether `path` names an existing folder, links followed. On a network folder that no
     // longer answers this may wait a long time: the window never asks it on its own thread.
     virtual bool is_folder(const QString& path) = 0;
+    // Takes a read lease on the file at `path` (read_lease.h), which a move holds while it copies
+    // the file and until the original is gone.
+    virtual ReadLease lease_for_reading(const QString& path) { return ReadLease::take(path); }
 };
 
 class SystemFileSystem : public FileSystem {

@@ -117,6 +117,10 @@ TEST_P(StillBeingWrittenTest, TheSourceIsKeptWholeAndNoCopyIsLeft) {
     FaultyFileSystem fs;
     for (const auto& [step, call] : c.renames_fail)
         fs.fail(step, call, EXDEV);
+    // The look at the source after its copy, as on a file system without leases: the writer here
+    // is this very process, whose opening of the file would wait for the move's own lease.
+    // (Writers in other processes, with the lease, are in still_written_test.cpp.)
+    fs.lease_refused = EINVAL;
     bool written = false;
     const auto write_once = [&] {
         if (written)

@@ -98,6 +98,10 @@ int FaultyFileSystem::sync_file(const QString& path) {
     return real_.sync_file(path);
 }
 
+ReadLease FaultyFileSystem::lease_for_reading(const QString& path) {
+    return lease_refused != 0 ? ReadLease::refused(lease_refused) : real_.lease_for_reading(path);
+}
+
 bool FaultyFileSystem::is_folder(const QString& path) {
     if (during_folder_check)
         during_folder_check(path);

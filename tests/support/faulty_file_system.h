@@ -45,6 +45,10 @@ public:
     // would.
     bool is_folder(const QString& path) override;
     std::function<void(const QString& path)> during_folder_check;
+    // Where not 0, no read lease is had on any file, for this reason (EINVAL: a file system
+    // without leases; EACCES: another user's file). Leases are not counted among the calls.
+    int lease_refused = 0;
+    ReadLease lease_for_reading(const QString& path) override;
 
     // Every call, as "rename <from> <to>", "copy <from> <to>", "remove <path>", "trash <path>",
     // "sync <folder>", "link <text> <at>",

@@ -126,6 +126,9 @@ private Q_SLOTS:
         const QString source = download(QStringLiteral("growing.pak"), QByteArray(1 << 20, 'g'));
         test::FaultyFileSystem disks;
         disks.fail(test::FaultyFileSystem::Step::Rename, 1, EXDEV);
+        // As on a file system without leases: the writer is this very process, whose opening of
+        // the file would wait for the move's own lease.
+        disks.lease_refused = EINVAL;
         bool appended = false;
         disks.during_copy = [&](qint64) {
             if (!std::exchange(appended, true)) {
