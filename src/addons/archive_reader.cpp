@@ -1,6 +1,7 @@
 #include "addons/archive_reader.h"
 
 #include "addons/piece_writer.h"
+#include "addons/unpack_limit.h"
 #include "addons/zip_directory.h"
 #include "platform/file_errors.h"
 #include "platform/path_bytes.h"
@@ -22,7 +23,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kitvane {
@@ -36,9 +36,6 @@ constexpr qint64 kSmallestBomb = qint64(1) << 20;
 // the reader had read ahead.
 constexpr qint64 kReadAhead = 64 * 1024;
 constexpr size_t kPiece = 256 * 1024;
-// An archive that unpacks to no more than this in all is never taken for a bomb, whatever its
-// own size: a small archive of very compressible files stays installable.
-constexpr qint64 kSmallestArchiveBomb = qint64(64) << 20;
 // The bytes unpacked at a time, and handed to the writer at a time.
 constexpr size_t kUnpackPiece = 256 * 1024;
 
@@ -203,48 +200,6 @@ private:
     qint64 index_ = 0;
     bool encrypted_ = false;
 };
-
-// What the whole of an archive may unpack to: kMostInflation times its own size (at least
-// kSmallestArchiveBomb), and no more than the free space of the destination's disk. Only what is
-// kept counts: an entry refused on its own leaves nothing.
-class UnpackLimit {
-public:
-    enum class Over { No, Inflation, Room };
-
-    UnpackLimit(qint64 archive_size, const QString& folder)
-        : most_(std::max(kMostInflation * std::max<qint64>(archive_size, 0), kSmallestArchiveBomb)) {
-        struct statvfs disk {};
-        if (::statvfs(path_bytes(folder).constData(), &disk) == 0)
-            room_ = qint64(disk.f_bavail) * qint64(disk.f_frsize);
-    }
-
-    // Whether `more` bytes on top of those kept would go beyond the limits.
-    Over check(qint64 more) const {
-        const qint64 total = kept_ + std::max<qint64>(more, 0);
-        if (total > most_)
-            return Over::Inflation;
-        if (room_ >= 0 && total > room_)
-            return Over::Room;
-        return Over::No;
-    }
-    void keep(qint64 bytes) { kept_ += bytes; }
-
-private:
-    qint64 most_;
-    qint64 room_ = -1;  // unknown where the disk cannot be asked
-    qint64 kept_ = 0;
-};
-
-Status over_limit(UnpackLimit::Over over, const QString& archive_path, const QString& folder) {
-    if (over == UnpackLimit::Over::Room)
-        return Status::failure(QCoreApplication::translate(
-                                   "kitvane", "The archive %1 unpacks to more than the free space on the disk of %2: nothing was installed from it.")
-                                   .arg(archive_path, folder));
-    return Status::failure(QCoreApplication::translate(
-                               "kitvane", "The archive %1 unpacks to more than %2 times its own size, as only an archive made to fill the disk does: nothing was installed from it.")
-                               .arg(archive_path)
-                               .arg(kMostInflation));
-}
 
 // Whether an entry of this unpacked and packed size is refused on its own (write_entry's limits).
 bool too_large(qint64 size, qint64 packed) {

@@ -303,7 +303,9 @@ TEST(StaleTemporaryTest, ReadingAFolderRemovesOnlyOurOwnStaleFiles) {
     ASSERT_TRUE(list.set_folder(dir.path()));
     for (const Entry& e : entries)
         EXPECT_EQ(dir.exists(e.name), e.stays) << e.name.toStdString();
-    EXPECT_EQ(list.names(), (QStringList{"kitvane-move-" + dead + "-k3j9x", "map.pak"}));
+    // Hidden names not of our pattern are add-ons like any other.
+    EXPECT_EQ(list.names(), (QStringList{".kitvane-move-" + dead + "-k3j9x.bak", ".kitvane-moves-" + dead + "-k3j9x",
+                                         "kitvane-move-" + dead + "-k3j9x", "map.pak"}));
 
     // Also when the folder is read again.
     dir.write(".kitvane-move-" + dead + "-zz", "x");

@@ -55,7 +55,7 @@ void read_folder(Reading reading, const TempFolder& dir, const QString& other, b
     case Reading::Listing: {
         AddonList list;
         ASSERT_TRUE(list.set_folder(dir.path()));
-        EXPECT_EQ(list.names(), other_listed ? QStringList{other, "map.pak"} : QStringList{"map.pak"});
+        EXPECT_EQ(list.names(), other_listed ? (QStringList{other, "map.pak"}) : (QStringList{"map.pak"}));
         break;
     }
     case Reading::InfoRead:
