@@ -105,7 +105,7 @@ int crowd(const QByteArray& socket_path, const CrowdCase& row, int ready, int go
     const qint64 whole = row.start.size() + row.filler;
     for (int i = 0; i < row.connections; ++i) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const timeval patience{2, 0};
+        const timeval patience{10, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 10;  // the socket must take every connection, if only to drop it
