@@ -198,7 +198,9 @@ QMargins likely_frame(const QScreen& screen) {
 // does not fall with its font (a label made exactly as high as its text) cannot take the font
 // further down than that.
 void shrink_font_to(QWidget* window, double scale) {
-    const double smallest = scale * kSmallestFontShrink;
+    // What the font must shrink by with the places, its texts needing more room than their
+    // places at the start (a desktop font larger than the program's) or not.
+    const double smallest = scale / std::max(1.0, largest_need(window)) * kSmallestFontShrink;
     double shrunk = 1;
     for (int step = 0; step < 6; ++step) {
         const double need = largest_need(window);
