@@ -8,6 +8,7 @@
 #include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/picture_button.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -27,6 +28,9 @@ double desktop_scale() {
 }
 
 bool twins_expected() { return desktop_scale() >= 1.5; }
+
+// The height in screen pixels of the smallest letters a window may show (a font of 7 points).
+constexpr double kSmallestReadable = 9;
 
 enum class Which { MainWindow, MainWindowAtBottomRight, OptionsWindow, WelcomeWindow };
 
@@ -109,6 +113,10 @@ private slots:
         QCoreApplication::processEvents();
         const QStringList problems = outside(window);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // A window shrunk to the screen keeps a font that can be read: its letters at least as
+        // tall on the screen as those of the smallest desktop font.
+        const double letters = QFontInfo(window->font()).pixelSize() * window->devicePixelRatio();
+        QVERIFY2(letters >= kSmallestReadable, qPrintable(QStringLiteral("letters %1 pixels tall").arg(letters)));
     }
 
     // The info folder field, in the extra options row, can be seen whole and typed into.

@@ -24,6 +24,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
         if (down)
             corner += QPoint(1, 1);
         painter.setClipRect(whole);
+        // A picture drawn for another density than the screen's (the twice-sized one at 150 %)
+        // is scaled smoothly.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(corner, face_);
         painter.setClipping(false);
     }

@@ -27,6 +27,9 @@ constexpr int kButtonTextInset = 2;
 constexpr double kRoundingAllowance = 1.02;
 // Fonts shrink in steps of whole pixels: each try aims a little below what is needed.
 constexpr double kShrinkAllowance = 0.97;
+// The font of a window shrunk to its screen is at least this share of what shrinking it with
+// the places would make it.
+constexpr double kSmallestFontShrink = 0.85;
 // A usual window manager's title bar and border, in device pixels.
 constexpr double kUsualTitleBar = 32;
 constexpr double kUsualBorder = 4;
@@ -190,12 +193,22 @@ QMargins likely_frame(const QScreen& screen) {
 }
 
 // Shrinks the window's font until every text fits its places once they are scaled by `scale`.
+// Places and font shrunk alike keep every text whole; the font goes only a few steps below that
+// where a text still needs it (a wrapped line that breaks one word later). A text whose need
+// does not fall with its font (a label made exactly as high as its text) cannot take the font
+// further down than that.
 void shrink_font_to(QWidget* window, double scale) {
+    // What the font must shrink by with the places, its texts needing more room than their
+    // places at the start (a desktop font larger than the program's) or not.
+    const double smallest = scale / std::max(1.0, largest_need(window)) * kSmallestFontShrink;
+    double shrunk = 1;
     for (int step = 0; step < 6; ++step) {
         const double need = largest_need(window);
-        if (need <= scale)
+        if (need <= scale || shrunk <= smallest)
             break;
-        scale_font(window, scale / need * kShrinkAllowance);
+        const double factor = std::max(scale / need * kShrinkAllowance, smallest / shrunk);
+        shrunk *= factor;
+        scale_font(window, factor);
     }
 }
 
