@@ -31,7 +31,7 @@ bool write_all_of(int fd, const char* data, qint64 size) {
 
 // The child's work: only calls that are safe after a fork of a process with threads.
 [[noreturn]] void write_pieces(const QByteArray& path, WriterProcess::Kind kind, int pieces, const QByteArray& buffer,
-                               std::chrono::milliseconds interval, int ready) {
+                               std::chrono::milliseconds interval, int ready, int finish) {
     const bool keeps_it_open = kind == WriterProcess::Kind::KeepsItOpen;
     int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
@@ -60,8 +60,15 @@ bool write_all_of(int fd, const char* data, qint64 size) {
             break;
         ++written;
     }
-    if (keeps_it_open)
+    if (keeps_it_open) {
+        // Until the test closes its end of the pipe.
+        for (char got = 0;;) {
+            const ssize_t read = ::read(finish, &got, 1);
+            if (read == 0 || (read < 0 && errno != EINTR))
+                break;
+        }
         ::close(fd);
+    }
     ::_exit(written);
 }
 
@@ -78,20 +85,36 @@ WriterProcess::WriterProcess(const QString& path, Kind kind, int pieces, qint64 
         buffer.append(QByteArray(piece_bytes, piece_byte(run)));
     const QByteArray name = QFile::encodeName(path);
     int ends[2];
+    int finish_ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return;
+    if (::pipe2(finish_ends, O_CLOEXEC) != 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
         ::close(ends[0]);
-        write_pieces(name, kind, pieces, buffer, interval, ends[1]);
+        ::close(finish_ends[1]);
+        write_pieces(name, kind, pieces, buffer, interval, ends[1], finish_ends[0]);
     }
     ::close(ends[1]);
+    ::close(finish_ends[0]);
+    go_on_ = finish_ends[1];
     char got = 0;
     ready_ = pid_ > 0 && ::read(ends[0], &got, 1) == 1;
     ::close(ends[0]);
 }
 
+void WriterProcess::finish() {
+    if (go_on_ >= 0)
+        ::close(go_on_);
+    go_on_ = -1;
+}
+
 WriterProcess::~WriterProcess() {
+    finish();
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -99,6 +122,7 @@ WriterProcess::~WriterProcess() {
 }
 
 std::optional<int> WriterProcess::wait(std::chrono::milliseconds limit) {
+    finish();
     if (pid_ <= 0)
         return std::nullopt;
     const auto end = std::chrono::steady_clock::now() + limit;

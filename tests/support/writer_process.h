@@ -15,7 +15,7 @@ namespace kitvane::test {
 class WriterProcess {
 public:
     enum class Kind {
-        KeepsItOpen,  // opens the file once and writes through that one descriptor
+        KeepsItOpen,  // opens the file once, writes through that one descriptor, and keeps it open until finish()
         OpensEachTime,  // opens it for each piece (and stops where it is gone), closing it between
     };
     WriterProcess(const QString& path, Kind kind, int pieces, qint64 piece_bytes, std::chrono::milliseconds interval);
@@ -26,8 +26,10 @@ public:
 
     // Whether the child runs and has opened the file (the first time).
     bool started() const { return pid_ > 0 && ready_; }
-    // Waits at most `limit` for the writer to end: the number of pieces it wrote, or nothing
-    // when it had to be killed (it hung, waiting for something that never came).
+    // Lets a writer that keeps the file open close it once its pieces are written.
+    void finish();
+    // Lets it finish and waits at most `limit` for the writer to end: the number of pieces it
+    // wrote, or nothing when it had to be killed (it hung, waiting for something that never came).
     std::optional<int> wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
     // The bytes of the first `count` pieces.
     QByteArray pieces(int count) const;
@@ -35,6 +37,7 @@ public:
 private:
     pid_t pid_ = -1;
     bool ready_ = false;
+    int go_on_ = -1;  // the test's end of a pipe the writer reads until it is closed
     qint64 piece_bytes_;
 };
 
