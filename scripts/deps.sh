@@ -11,8 +11,9 @@ run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extr
 # The .deb is built with its library dependencies (dpkg-shlibdeps, file) and checked by lintian.
 package_pkgs=(dpkg-dev file lintian)
 # The tests also validate the installed desktop entry and metainfo, and build the package; a
-# run of the Preview window has a window manager (openbox).
-test_pkgs=(xvfb x11-utils xdotool imagemagick openbox fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
+# run of the Preview window has a window manager (openbox). scripts/tsan.sh needs GCC's
+# ThreadSanitizer runtime (libtsan2).
+test_pkgs=(libtsan2 xvfb x11-utils xdotool imagemagick openbox fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
   "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 

@@ -60,9 +60,4 @@ void LatestJob::run(Job job) {
     shared_->changed.notify_all();
 }
 
-void LatestJob::wait_idle() {
-    std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [this] { return !shared_->next.has_value() && !shared_->running; });
-}
-
 }  // namespace kitvane

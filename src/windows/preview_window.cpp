@@ -5,7 +5,6 @@
 #include "platform/path_bytes.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QScreen>
@@ -113,14 +112,6 @@ void PreviewWindow::take() {
         picture_->setText(tr("No preview"));
     } else {
         picture_->setPixmap(QPixmap::fromImage(image_));
-    }
-}
-
-void PreviewWindow::wait_for_picture() {
-    while (loading_) {
-        loader_.wait_idle();
-        QCoreApplication::sendPostedEvents(this);
-        take();
     }
 }
 
