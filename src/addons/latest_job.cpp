@@ -17,7 +17,6 @@ struct LatestJob::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<Job> next;
-    bool running = false;
     bool stopping = false;
     bool ended = false;
 
@@ -29,13 +28,10 @@ struct LatestJob::Shared {
                 break;
             Job job = std::move(*next);
             next.reset();
-            running = true;
             lock.unlock();
             job();
             job = nullptr;  // what it held goes here, not under the lock
             lock.lock();
-            running = false;
-            changed.notify_all();
         }
         ended = true;
         changed.notify_all();

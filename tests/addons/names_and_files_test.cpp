@@ -21,6 +21,10 @@
 #include <QFile>
 #include <QUtf8StringView>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -272,7 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                      InfoPane pane(fs);
                      pane.set_info_folder(w.pane.info_folder());
                      pane.show_info(w.disabled.selection());
-                     ASSERT_TRUE(test::read_shown(pane));
+                     // The parent's event loop is not the child's to run: the read's answer is
+                     // handed over by delivering what is posted to this thread.
+                     const QDeadlineTimer deadline(std::chrono::seconds(20));
+                     while (pane.loading() && !deadline.hasExpired()) {
+                         QCoreApplication::sendPostedEvents();
+                         QThread::msleep(1);
+                     }
+                     if (pane.loading())
+                         return false;
                      pane.set_notes("typed");
                      return pane.rating() == 50 && pane.notes() == "typed" && open_record_files() == 0;
                  },
