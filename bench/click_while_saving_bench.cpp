@@ -13,6 +13,7 @@
 #include "windows/main_window.h"
 #include "windows/widgets/file_list_view.h"
 #include "widgets_main.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +70,7 @@ struct World {
         view = window->findChild<FileListView*>("A");
         box = window->findChild<QPlainTextEdit*>("AINF");
         click("a.pak");
-        workspace.info_pane().wait_for_read();
+        (void)kitvane::test::read_shown(workspace.info_pane());
         QCoreApplication::processEvents();
     }
     ~World() { workspace.info_pane().flush(); }
@@ -111,7 +112,7 @@ void BM_ClickWhileSaving(benchmark::State& state) {
         world.workspace.info_pane().flush();
         auto start = Clock::now();
         world.click(other());
-        world.workspace.info_pane().wait_for_read();
+        (void)kitvane::test::read_shown(world.workspace.info_pane());
         idle += Clock::now() - start;
 
         // Saving: the key's save has just gone out, and takes 200 ms.
@@ -120,7 +121,7 @@ void BM_ClickWhileSaving(benchmark::State& state) {
         start = Clock::now();
         world.click(other());
         returned += Clock::now() - start;
-        world.workspace.info_pane().wait_for_read();
+        (void)kitvane::test::read_shown(world.workspace.info_pane());
         saving += Clock::now() - start;
         world.workspace.info_pane().flush();
         QCoreApplication::processEvents();  // the saves report, as the event loop would

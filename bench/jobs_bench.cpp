@@ -16,6 +16,7 @@
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
 #include "widgets_main.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,12 +110,12 @@ struct CopyWorld {
     }
     // Puts it back by a rename-free copy that the benchmark does not time.
     void put_back() {
-        workspace.jobs().wait();
+        (void)kitvane::test::jobs_done(workspace.jobs());
         QCoreApplication::processEvents();
         if (QFile::exists(active + QStringLiteral("/big.pak"))) {
             (void)select_name(workspace.selection(Side::Active), QStringLiteral("big.pak"));
             (void)workspace.move(Side::Active);
-            workspace.jobs().wait();
+            (void)kitvane::test::jobs_done(workspace.jobs());
         }
         QCoreApplication::processEvents();
     }

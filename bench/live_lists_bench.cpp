@@ -88,8 +88,19 @@ struct World {
             view->show();
         }
         QCoreApplication::processEvents();
+        // The watcher waits at most four times what a refresh takes before it refreshes again.
+        QElapsedTimer refresh;
+        refresh.start();
+        workspace.list(kitvane::Side::Active).refresh();
+        quiet_ms = std::max<qint64>(4 * kitvane::FolderWatcher::kDefaultInterval.count(), 6 * refresh.elapsed());
+        QObject::connect(&workspace, &kitvane::Workspace::list_refreshed, [this] { last_refresh.start(); });
     }
-    bool idle() { return workspace.lists_idle(); }
+    // Runs the event loop until the watcher has caught up with every change: no list refreshed
+    // for longer than its cool-down, since the wait began.
+    void settle() {
+        last_refresh.start();
+        run_until([this] { return last_refresh.elapsed() >= quiet_ms; });
+    }
 
     QTemporaryDir dir;
     QString disabled, active;
@@ -101,6 +112,8 @@ struct World {
     kitvane::Workspace workspace{settings, files, starter, fs};
     kitvane::FileListView disabled_view{workspace.list(kitvane::Side::Disabled), workspace.selection(kitvane::Side::Disabled)};
     kitvane::FileListView active_view{workspace.list(kitvane::Side::Active), workspace.selection(kitvane::Side::Active)};
+    QElapsedTimer last_refresh;
+    qint64 quiet_ms = 0;
 };
 
 // Activates "moved0.pak" and times it until both lists and both views' models are updated;
@@ -119,9 +132,7 @@ double activate_once(World& world, benchmark::State& state) {
     }
     (void)kitvane::select_name(world.workspace.selection(kitvane::Side::Active), QStringLiteral("moved0.pak"));
     (void)world.workspace.move(kitvane::Side::Active);
-    run_until([&] { return world.idle(); });
-    QCoreApplication::processEvents();
-    run_until([&] { return world.idle(); });
+    world.settle();
     return took;
 }
 
@@ -136,9 +147,7 @@ double bare_rename(World& world) {
     const double took = seconds(Clock::now() - start);
     if (renamed == 0)
         (void)::rename(to.constData(), from.constData());
-    run_until([&] { return world.idle(); });
-    QCoreApplication::processEvents();
-    run_until([&] { return world.idle(); });
+    world.settle();
     return took;
 }
 
@@ -208,7 +217,8 @@ void BM_OutsideFileShowsInALargeFolder(benchmark::State& state) {
         state.SetIterationTime(took);
 
         ::unlink(extra.constData());
-        run_until([&] { return model.row_of(QStringLiteral("Arrived outside.pak")) < 0 && world.idle(); });
+        run_until([&] { return model.row_of(QStringLiteral("Arrived outside.pak")) < 0; });
+        world.settle();
     }
     kitvane::bench::report_ratio(state, {"bare_listing_ms", baseline}, {"write_to_model_ms", measured}, 1000);
 }

@@ -11,6 +11,7 @@
 #include "windows/main_window.h"
 #include "windows/widgets/file_list_view.h"
 #include "widgets_main.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +70,7 @@ struct World {
         const QRect row = view->visualRect(view->model()->index(workspace.active_list().row_of(name), 0));
         const auto start = Clock::now();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-        workspace.info_pane().wait_for_read();
+        (void)kitvane::test::read_shown(workspace.info_pane());
         return Clock::now() - start;
     }
 

@@ -13,6 +13,7 @@
 #include "windows/dialogs.h"
 #include "windows/main_window.h"
 #include "widgets_main.h"
+#include "support/waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +65,7 @@ struct World {
         window->apply_options();
         kitvane::select_name(workspace.selection(kitvane::Side::Active), "a.pak");
         workspace.pick(kitvane::Side::Active);
-        workspace.info_pane().wait_for_read();
+        (void)kitvane::test::read_shown(workspace.info_pane());
         workspace.info_pane().flush();
         box = window->findChild<QPlainTextEdit*>("AINF");
         box->moveCursor(QTextCursor::End);

@@ -14,8 +14,9 @@ run_pkgs=(xvfb x11-utils xdotool imagemagick fonts-dejavu-core fonts-dejavu-extr
 package_pkgs=(dpkg-dev file lintian)
 # The tests also validate the installed desktop entry and metainfo, and build the package; a
 # run of the Preview window has a window manager (openbox); one run is on Wayland, under a
-# headless weston with Qt's wayland platform (qt6-wayland).
-test_pkgs=(xvfb x11-utils xdotool imagemagick openbox weston qt6-wayland fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n qt6-image-formats-plugins libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
+# headless weston with Qt's wayland platform (qt6-wayland). scripts/tsan.sh needs GCC's
+# ThreadSanitizer runtime (libtsan2).
+test_pkgs=(libtsan2 xvfb x11-utils xdotool imagemagick openbox weston qt6-wayland fonts-dejavu-core fonts-dejavu-extra qt6-translations-l10n qt6-image-formats-plugins libxcb1-dev libxcb-damage0-dev desktop-file-utils appstream
   "${package_pkgs[@]}")
 fuzz_pkgs=(clang libfuzzer-14-dev libclang-rt-14-dev)
 

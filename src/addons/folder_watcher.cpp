@@ -43,11 +43,6 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folder_changed);
 }
 
-bool FolderWatcher::idle() const {
-    return std::none_of(watches_.cbegin(), watches_.cend(),
-                        [](const Watch& watch) { return watch.pending || watch.reading || watch.timer.isActive(); });
-}
-
 void FolderWatcher::follow() {
     QStringList wanted;
     QStringList replaced;

@@ -44,8 +44,6 @@ public:
 
     // The folders watched: the shown folders that exist and the folders holding them.
     QStringList watched() const { return watcher_.directories(); }
-    // No refresh is due or cooling down.
-    bool idle() const;
     // The folders that should be watched and are not: the system refused them (its limit of
     // watched folders reached, or no permission to read one).
     const QStringList& unwatched() const { return unwatched_; }

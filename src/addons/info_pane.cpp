@@ -112,11 +112,6 @@ void InfoPane::take_folder_check() {
     Q_EMIT info_folder_checked(checked->exists);
 }
 
-void InfoPane::wait_for_folder_check() {
-    folder_checker_.wait_idle();
-    take_folder_check();
-}
-
 void InfoPane::show_info(const QString& name) {
     if (name.isEmpty())
         return;  // an empty selection names no add-on
@@ -164,13 +159,6 @@ void InfoPane::take_read() {
     show_stored(*stored);
     if (!then_show_.isEmpty())
         show_info(std::exchange(then_show_, QString()));
-}
-
-void InfoPane::wait_for_read() {
-    while (loading_) {
-        reader_.wait_idle();
-        take_read();
-    }
 }
 
 void InfoPane::set_loading(bool loading) {

@@ -109,11 +109,6 @@ public:
 
     // Waits until every save made so far is on the disk, and reports them.
     void flush() { saver_.flush(); }
-    // Waits until the read out is back and shown (and any show_info it leads to); for tests
-    // and benchmarks, which cannot wait for the event loop.
-    void wait_for_read();
-    // Waits until the check of the info folder out is back and reported.
-    void wait_for_folder_check();
     // Called on the reader's thread before each info file is read from the disk, with its path:
     // tests and benchmarks hold reads up with it, as a slow disk would.
     using BeforeRead = std::function<void(const QString& path)>;

@@ -1,6 +1,5 @@
 #include "addons/job_runner.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -102,20 +101,6 @@ void JobRunner::finish(Job job) {
     idle_.notify_all();
     if (now_idle)
         Q_EMIT busy_changed(false);
-}
-
-void JobRunner::wait() {
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            if (keys_.empty())
-                return;
-        }
-        // Hands over what has run, then waits a moment for the rest.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-        std::unique_lock lock(mutex_);
-        idle_.wait_for(lock, std::chrono::milliseconds(5), [this] { return keys_.empty(); });
-    }
 }
 
 }  // namespace kitvane

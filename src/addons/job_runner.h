@@ -31,7 +31,7 @@ private:
 // Runs the slow file work (copies across disks) on one thread of its own, one job at a time in
 // the order they came, so that the window goes on painting and answering. Each job's work runs
 // on that thread; what it did is then handed to its `done`, on the runner's own thread, the
-// next time that thread's event loop runs (or when wait() returns).
+// next time that thread's event loop runs.
 class JobRunner : public QObject {
     Q_OBJECT
 public:
@@ -58,8 +58,6 @@ public:
     // Whether a job that runs or waits works on `key`.
     bool busy_with(const QString& key) const;
     Progress progress() const;
-    // Waits until every job queued so far has run, and hands each to its `done`.
-    void wait();
 
 Q_SIGNALS:
     // busy() changed.

@@ -17,7 +17,6 @@ struct LatestJob::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::optional<Job> next;
-    bool running = false;
     bool stopping = false;
     bool ended = false;
 
@@ -29,13 +28,10 @@ struct LatestJob::Shared {
                 break;
             Job job = std::move(*next);
             next.reset();
-            running = true;
             lock.unlock();
             job();
             job = nullptr;  // what it held goes here, not under the lock
             lock.lock();
-            running = false;
-            changed.notify_all();
         }
         ended = true;
         changed.notify_all();
@@ -58,11 +54,6 @@ void LatestJob::run(Job job) {
     std::lock_guard lock(shared_->mutex);
     shared_->next = std::move(job);
     shared_->changed.notify_all();
-}
-
-void LatestJob::wait_idle() {
-    std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [this] { return !shared_->next.has_value() && !shared_->running; });
 }
 
 }  // namespace kitvane

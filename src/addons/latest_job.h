@@ -27,8 +27,6 @@ public:
     LatestJob& operator=(const LatestJob&) = delete;
 
     void run(Job job);
-    // Waits until no job waits or runs.
-    void wait_idle();
 
 private:
     struct Shared;

@@ -8,10 +8,12 @@
 #include "platform/path_bytes.h"
 #include "records/record_reader.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
 #include <QThreadPool>
 
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace kitvane {
 
@@ -36,10 +38,34 @@ std::optional<NotesIndex::Entry> read_entry(const QString& path) {
 
 }  // namespace
 
-NotesIndex::NotesIndex(QObject* parent)
-    : QObject(parent), answers_(std::make_shared<AnswerBox<Answer>>(this, [this] { take_answer(); })) {}
+struct NotesIndex::Shared {
+    std::mutex mutex;
+    QObject* receiver = nullptr;  // told of answers; none once the index goes
+    std::function<void()> on_answers;
+    // A rebuild asked and not begun: the folder to read.
+    std::optional<QString> folder;
+    // The rebuild the requests belong to.
+    quint64 generation = 0;
+    // The rereads asked and not begun: add-on name, its info file.
+    QHash<QString, QString> rereads;
+    bool reading = false;  // a rebuild or rereads are being read
+    std::vector<Answer> answers;
 
-NotesIndex::~NotesIndex() { answers_->close(); }
+    bool busy() const { return folder.has_value() || !rereads.isEmpty() || reading || !answers.empty(); }
+};
+
+NotesIndex::NotesIndex(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
+    shared_->receiver = this;
+    shared_->on_answers = [this] { take_answers(); };
+}
+
+NotesIndex::~NotesIndex() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->receiver = nullptr;
+    shared_->folder.reset();
+    shared_->rereads.clear();
+    shared_->answers.clear();
+}
 
 NotesIndex::Entry NotesIndex::entry_of(int rating, const QString& notes) {
     Entry entry;
@@ -77,51 +103,99 @@ QHash<QString, NotesIndex::Entry> NotesIndex::read_folder(const QString& info_fo
 }
 
 void NotesIndex::rebuild(const QString& info_folder) {
-    const quint64 generation = ++generation_;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->folder = info_folder;
+        shared_->generation = ++generation_;
+        shared_->rereads.clear();  // the folder read anew reads their files too
+    }
     taken_since_.clear();
     building_ = true;
-    reader_.run([box = answers_, generation, info_folder] {
-        box->put(Answer{generation, true, read_folder(info_folder), {}});
-    });
+    ask();
 }
 
 void NotesIndex::reread(const QString& info_folder, const QString& name) {
     if (info_folder.isEmpty() || name.isEmpty())
         return;
-    const QString path = FilePath(info_folder).joined(info_file_name(name)).text();
-    const quint64 generation = generation_;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->rereads.insert(name, FilePath(info_folder).joined(info_file_name(name)).text());
+    }
     building_ = true;
-    reader_.run([box = answers_, generation, name, path] {
-        Answer answer{generation, false, {}, {}};
-        if (std::optional<Entry> entry = read_entry(path))
-            answer.entries.insert(name, std::move(*entry));
-        else
-            answer.missing.push_back(name);
-        box->put(std::move(answer));
-    });
+    ask();
 }
 
-void NotesIndex::take_answer() {
-    std::optional<Answer> answer = answers_->take();
-    if (!answer || answer->generation != generation_)
-        return;
-    building_ = false;
-    if (answer->whole) {
-        // The index replaced holds an entry per info file, many thousands of them: it is let go
-        // away from the window's thread, which freeing it would hold up for a noticeable time.
-        if (QHash<QString, Entry> old = std::exchange(entries_, std::move(answer->entries)); !old.isEmpty())
-            QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
-        // What the pane saved while the folder was being read is newer than what was read.
-        for (auto saved = taken_since_.cbegin(); saved != taken_since_.cend(); ++saved)
-            entries_.insert(saved.key(), saved.value());
-        taken_since_.clear();
-    } else {
-        for (auto read = answer->entries.cbegin(); read != answer->entries.cend(); ++read) {
-            if (!taken_since_.contains(read.key()))
-                entries_.insert(read.key(), read.value());
+void NotesIndex::ask() {
+    reader_.run([shared = shared_] { read_requests(shared); });
+}
+
+// On the reader's thread: reads what is asked, a rebuild before the rereads asked after it,
+// until nothing is left.
+void NotesIndex::read_requests(const std::shared_ptr<Shared>& shared) {
+    std::unique_lock lock(shared->mutex);
+    while (shared->receiver != nullptr && (shared->folder || !shared->rereads.isEmpty())) {
+        Answer answer;
+        answer.generation = shared->generation;
+        answer.whole = shared->folder.has_value();
+        const QString folder = shared->folder.value_or(QString());
+        const QHash<QString, QString> rereads = answer.whole ? QHash<QString, QString>() : std::exchange(shared->rereads, {});
+        shared->folder.reset();
+        shared->reading = true;
+        lock.unlock();
+        if (answer.whole) {
+            answer.entries = read_folder(folder);
+        } else {
+            for (auto file = rereads.cbegin(); file != rereads.cend(); ++file) {
+                // A file that is not there changes nothing: an add-on installed without one.
+                if (std::optional<Entry> entry = read_entry(file.value()))
+                    answer.entries.insert(file.key(), std::move(*entry));
+            }
+        }
+        lock.lock();
+        shared->reading = false;
+        if (shared->receiver == nullptr)
+            break;
+        // Told once for all the answers that come before the receiver takes them.
+        if (shared->answers.empty())
+            QMetaObject::invokeMethod(shared->receiver, shared->on_answers, Qt::QueuedConnection);
+        shared->answers.push_back(std::move(answer));
+    }
+}
+
+void NotesIndex::take_answers() {
+    std::vector<Answer> answers;
+    bool busy = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        answers = std::exchange(shared_->answers, {});
+        busy = shared_->busy();
+    }
+    bool changed = false;
+    for (Answer& answer : answers) {
+        if (answer.generation != generation_)
+            continue;  // read for a rebuild that a later one took over
+        changed = true;
+        if (answer.whole) {
+            // The index replaced holds an entry per info file, many thousands of them: it is let
+            // go away from the window's thread, which freeing it would hold up for a noticeable time.
+            if (QHash<QString, Entry> old = std::exchange(entries_, std::move(answer.entries)); !old.isEmpty())
+                QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+            // What the pane saved while the folder was being read is newer than what was read.
+            for (auto saved = taken_since_.cbegin(); saved != taken_since_.cend(); ++saved)
+                entries_.insert(saved.key(), saved.value());
+        } else {
+            for (auto read = answer.entries.cbegin(); read != answer.entries.cend(); ++read) {
+                if (!taken_since_.contains(read.key()))
+                    entries_.insert(read.key(), read.value());
+            }
         }
     }
-    Q_EMIT rebuilt();
+    if (!busy) {
+        building_ = false;
+        taken_since_.clear();
+    }
+    if (changed)
+        Q_EMIT rebuilt();
 }
 
 void NotesIndex::take(const QString& name, int rating, const QString& notes) {
@@ -145,11 +219,6 @@ const NotesIndex::Entry* NotesIndex::entry(const QString& name) const {
 bool NotesIndex::notes_hold(const QString& name, const QString& searched) const {
     const Entry* found = entry(name);
     return found && found->searched.contains(searched);
-}
-
-void NotesIndex::wait() {
-    reader_.wait_idle();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 }  // namespace kitvane

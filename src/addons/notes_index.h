@@ -17,6 +17,12 @@ namespace kitvane {
 // The whole folder is read away from the window's thread (rebuild()); until that is back the
 // index knows only what the pane saved since. Every save of the pane is taken at once (take()),
 // so the index keeps in step with what is typed.
+//
+// The reads are done one after another on one thread of their own, and no request is lost to a
+// later one unless that one makes it useless: a rebuild drops the rebuild and the rereads still
+// waiting before it (it reads their files anew), while rereads never drop a rebuild or one
+// another. Each reread's answer is put over the rebuild answered before it, and a save taken
+// while anything is being read is newer than what any of it reads.
 class NotesIndex : public QObject {
     Q_OBJECT
 public:
@@ -43,9 +49,8 @@ public:
     // Whether the notes of `name` hold `searched` (a text in its search form).
     bool notes_hold(const QString& name, const QString& searched) const;
     qsizetype size() const { return entries_.size(); }
+    // Whether a read asked for is not back and taken yet.
     bool building() const { return building_; }
-    // Waits until the reading out is back and taken (tests and benchmarks).
-    void wait();
 
     // The entries of a folder of info files, as rebuild() reads them: on the calling thread.
     static QHash<QString, Entry> read_folder(const QString& info_folder);
@@ -59,20 +64,24 @@ Q_SIGNALS:
 
 private:
     struct Answer {
-        quint64 generation = 0;
-        bool whole = true;  // the whole folder, else the entries of some add-ons
+        quint64 generation = 0;  // of the rebuild it belongs to
+        bool whole = true;       // the whole folder, else the entries of some add-ons
         QHash<QString, Entry> entries;
-        QStringList missing;  // read one by one and not there
     };
-    void take_answer();
+    // The requests not begun yet and the answers not taken yet, shared with the reading thread.
+    struct Shared;
+    static void read_requests(const std::shared_ptr<Shared>& shared);
+    void ask();
+    void take_answers();
 
-    LatestJob reader_;
-    std::shared_ptr<AnswerBox<Answer>> answers_;
+    std::shared_ptr<Shared> shared_;
     QHash<QString, Entry> entries_;
-    // Saves taken while a folder is read: they are newer than what it reads.
+    // Saves taken while reads were under way: they are newer than what those read.
     QHash<QString, Entry> taken_since_;
     quint64 generation_ = 0;
     bool building_ = false;
+    // Last, so that it goes first: its jobs hold only what is shared.
+    LatestJob reader_;
 };
 
 }  // namespace kitvane

@@ -115,10 +115,6 @@ public:
     // Shows type n (1 to 4) in the two lists, and watches their folders from then on. The pane
     // keeps the add-on it shows.
     void show_type(int n);
-    // Whether no change of a watched folder waits to be read, and the least time between two
-    // readings of a folder that keeps changing.
-    bool lists_idle() const { return watcher_.idle(); }
-    std::chrono::milliseconds watch_interval() const { return watcher_.interval(); }
 
     // Waits until the info saves are on the disk and KVSET.KVD is synced: the program's end.
     void flush();

@@ -56,8 +56,6 @@ public:
     const QString& listed_archive() const { return archive_; }
     // The archive whose files are being read; empty where none is.
     const QString& reading_archive() const { return reading_; }
-    // Waits until the newest archive asked for is listed.
-    void wait_for_listing();
     // What reads an archive's files (list_archive(); tests hold it up as a slow disk would).
     using Lister = std::function<ArchiveListing(const QString& archive)>;
     void set_lister(Lister lister) { lister_ = std::move(lister); }

@@ -7,7 +7,6 @@
 
 #include "windows/already_tried.h"
 
-#include <QCoreApplication>
 
 namespace kitvane {
 
@@ -79,14 +78,6 @@ void InstallWindow::take_listing() {
     reading_.clear();
     install_button_->setEnabled(true);
     show_listing(listed->archive, listed->listing);
-}
-
-void InstallWindow::wait_for_listing() {
-    while (!reading_.isEmpty()) {
-        reader_.wait_idle();
-        QCoreApplication::sendPostedEvents(this);
-        take_listing();
-    }
 }
 
 void InstallWindow::show_listing(const QString& archive, const ArchiveListing& listing) {

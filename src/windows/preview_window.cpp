@@ -5,7 +5,6 @@
 #include "platform/path_bytes.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -123,14 +122,6 @@ void PreviewWindow::take() {
         picture_->setText(tr("No preview"));
     } else {
         picture_->setPixmap(QPixmap::fromImage(image_));
-    }
-}
-
-void PreviewWindow::wait_for_picture() {
-    while (loading_) {
-        loader_.wait_idle();
-        QCoreApplication::sendPostedEvents(this);
-        take();
     }
 }
 

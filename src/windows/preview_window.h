@@ -38,8 +38,6 @@ public:
     // being read.
     QString shown() const;
     bool loading() const { return loading_; }
-    // Waits until the newest picture asked for is shown.
-    void wait_for_picture();
 
     // The file that keeps the place: beside KVSET.KVD in the program folder.
     static QString place_file_in(const QString& program_folder);

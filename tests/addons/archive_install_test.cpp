@@ -8,6 +8,7 @@
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -75,7 +76,7 @@ TEST_F(ArchiveWorld, ReadmeShownAtOnceAndCutAt64KiB) {
     workspace.active_list().refresh();
     ASSERT_TRUE(select_name(workspace.selection(Side::Active), "big.pak"));
     workspace.pick(Side::Active);
-    workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     QFile::remove(info_folder + info_file_name("big.pak"));  // the pane wrote the default
     workspace.flush();
     QFile::remove(info_folder + info_file_name("big.pak"));
@@ -85,7 +86,7 @@ TEST_F(ArchiveWorld, ReadmeShownAtOnceAndCutAt64KiB) {
     const QString archive = make({{"README", readme}, {"big.pak", "new"}});
     const ArchiveInstallResult result = workspace.install_archive(archive, {"big.pak"}, active_folder);
     ASSERT_TRUE(result.status) << result.status.message().toStdString();
-    workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     const QString expected = QString::fromUtf8("Caf\u00e9 ") + QString(64 * 1024 - 5, 'x');
     EXPECT_EQ(workspace.info_pane().notes(), expected);
     EXPECT_EQ(notes_of("big.pak"), expected);
@@ -125,7 +126,7 @@ TEST_F(ArchiveWorld, LargeArchiveIsAJobAndNothingIsPlacedFromADamagedOne) {
                      [&finished](const ArchiveInstallResult& done) { finished = done; });
     const ArchiveInstallResult started = workspace.install_archive(archive, {"big.pak"}, active_folder);
     EXPECT_TRUE(started.started);
-    workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(workspace.jobs()));
     ASSERT_TRUE(finished.has_value());
     EXPECT_TRUE(finished->status) << finished->status.message().toStdString();
     EXPECT_EQ(TempFolder::read_file(active_folder + "/big.pak"), big);
@@ -138,7 +139,7 @@ TEST_F(ArchiveWorld, LargeArchiveIsAJobAndNothingIsPlacedFromADamagedOne) {
     finished.reset();
     steps.clear();
     EXPECT_TRUE(workspace.install_archive(archive, {"big.pak"}, active_folder).started);
-    workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(workspace.jobs()));
     ASSERT_TRUE(finished.has_value());
     EXPECT_FALSE(finished->status);
     EXPECT_TRUE(maps().isEmpty()) << maps().join(",").toStdString();

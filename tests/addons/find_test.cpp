@@ -6,6 +6,7 @@
 #include "support/case_name.h"
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 #include "support/workspace_world.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ public:
         save_last_start();
         ASSERT_FALSE(workspace.start_up().first_run);
         workspace.show_type(1);
-        workspace.notes_index().wait();
+        ASSERT_TRUE(test::index_read(workspace.notes_index()));
     }
     QStringList shown(Side side) { return workspace.list(side).names(); }
 };
@@ -91,7 +92,7 @@ TEST(FindIndexTest, FollowsANoteTyped) {
     world.start();
     ASSERT_TRUE(select_name(world.workspace.selection(Side::Disabled), "castle.pak"));
     world.workspace.pick(Side::Disabled);
-    world.workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(world.workspace.info_pane()));
     world.workspace.info_pane().type_notes("A dragon sleeps here");
     world.workspace.info_pane().set_rating(91);
 
@@ -114,7 +115,7 @@ TEST(FindIndexTest, FollowsAnAddOnInstalledWithItsInfoFile) {
     EXPECT_TRUE(world.shown(Side::Active).isEmpty());
 
     ASSERT_TRUE(world.workspace.install(downloads + "/tower.pak", world.active_folder).status);
-    world.workspace.notes_index().wait();
+    ASSERT_TRUE(test::index_read(world.workspace.notes_index()));
 
     EXPECT_EQ(world.shown(Side::Active), QStringList{"tower.pak"});
 }
@@ -125,7 +126,7 @@ TEST(FindIndexTest, ANewInfoFolderIsReadAnew) {
     const QString other = world.dir.make_folder("info2") + "/";
     ASSERT_TRUE(write_records(other + "castle.pak.ADF", {{RecordValue::whole_number(qint16(5)), RecordValue::text("moat")}}));
     ASSERT_TRUE(world.workspace.set_info_folder(other));
-    world.workspace.notes_index().wait();
+    ASSERT_TRUE(test::index_read(world.workspace.notes_index()));
     EXPECT_EQ(world.workspace.notes_index().entry("zombies.pak"), nullptr);
     world.workspace.set_filter("moat");
     EXPECT_EQ(world.shown(Side::Disabled), QStringList{"castle.pak"});

@@ -10,6 +10,7 @@
 #include "support/permission_checks.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,11 @@ using test::TempFolder;
 
 // Long enough for the watcher to have acted on anything that happened before it.
 constexpr int kSettleMs = 5000;
+// The least time between two readings of a folder that keeps changing.
+constexpr int kIntervalMs = int(FolderWatcher::kDefaultInterval.count());
+// The watcher has nothing left to do once it has not refreshed a list for this long: more than
+// its cool-down after a refresh of these small folders, and than a change takes to be heard.
+constexpr int kQuietMs = 4 * kIntervalMs;
 
 class FolderWatcherTest : public ::testing::Test, public test::WorkspaceWorld {
 protected:
@@ -40,6 +46,7 @@ protected:
         workspace.show_type(1);
         ASSERT_EQ(workspace.active_list().folder(), active_folder);
         ASSERT_EQ(workspace.disabled_list().folder(), disabled_folder);
+        QObject::connect(&workspace, &Workspace::list_refreshed, [this] { last_refresh_.start(); });
     }
     void TearDown() override { EXPECT_EQ(open_record_files(), 0); }
 
@@ -54,13 +61,16 @@ protected:
         return n;
     }
     // Waits until the list shows `names` (in the list's order) and the watcher has nothing left
-    // to do.
+    // to do: no list refreshed for a quiet spell, since the wait began.
     bool settles_on(const AddonList& list, QStringList names) {
         sort_addon_names(names);
-        return QTest::qWaitFor([&] { return list.names() == names && workspace.lists_idle(); }, kSettleMs);
+        last_refresh_.start();
+        return test::wait_until([&] { return list.names() == names && last_refresh_.elapsed() >= kQuietMs; },
+                                std::chrono::milliseconds(kSettleMs));
     }
     bool settles() {
-        return QTest::qWaitFor([&] { return workspace.lists_idle(); }, kSettleMs);
+        last_refresh_.start();
+        return test::wait_until([&] { return last_refresh_.elapsed() >= kQuietMs; }, std::chrono::milliseconds(kSettleMs));
     }
     bool select(AddonList& list, const QString& name) {
         return select_name(workspace.selection(&list == &workspace.active_list() ? Side::Active : Side::Disabled), name);
@@ -68,6 +78,8 @@ protected:
     QString selection(AddonList& list) {
         return workspace.selected_name(&list == &workspace.active_list() ? Side::Active : Side::Disabled);
     }
+
+    QElapsedTimer last_refresh_;  // since the watcher's last refresh, or the start of a wait
 };
 
 enum class Change { Create, Remove, Rename };
@@ -140,7 +152,7 @@ TEST_F(FolderWatcherTest, ABurstOfAThousandFilesCostsTheRefreshesThePacingAllows
     const int refreshes = refreshes_of(refreshed, workspace.disabled_list());
     // At most one refresh at the first change, one per interval while changes keep coming, and
     // one after the last.
-    const int bound = 2 + int(std::ceil(lasted_ms / double(workspace.watch_interval().count())));
+    const int bound = 2 + int(std::ceil(lasted_ms / double(kIntervalMs)));
     EXPECT_GE(refreshes, 1);
     EXPECT_LE(refreshes, bound) << "the burst lasted " << lasted_ms << " ms";
     EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 0);
@@ -151,9 +163,8 @@ TEST_F(FolderWatcherTest, AnIdleProgramRefreshesNothing) {
     TempFolder::write_file(active_folder + "/b.pak", "b");
     ASSERT_TRUE(settles_on(workspace.active_list(), QStringList({"a1.pak", "b.pak"})));
     QSignalSpy refreshed(&workspace, &Workspace::list_refreshed);
-    QTest::qWait(int(5 * workspace.watch_interval().count()));
+    QTest::qWait(5 * kIntervalMs);
     EXPECT_EQ(refreshed.size(), 0);
-    EXPECT_TRUE(workspace.lists_idle());
 }
 
 struct MoveCase {
@@ -180,7 +191,7 @@ TEST_P(OwnMoveTest, CostsOneRefreshOfEachListAndShowsWhatARereadShows) {
     EXPECT_EQ(workspace.active_list().names(), list_addon_files(active_folder));
     EXPECT_EQ(workspace.disabled_list().names(), list_addon_files(disabled_folder));
 
-    QTest::qWait(int(3 * workspace.watch_interval().count()));
+    QTest::qWait(3 * kIntervalMs);
     ASSERT_TRUE(settles());
     EXPECT_EQ(refreshes_of(refreshed, workspace.active_list()), 1);
     EXPECT_EQ(refreshes_of(refreshed, workspace.disabled_list()), 1);
@@ -237,7 +248,7 @@ TEST_P(WatchedFolderGoneTest, ShowsNothingSaysWhyAndFollowsTheFolderWhenItComesB
     if (away == Away::Renamed) {
         // Changes in the folder now elsewhere are not this list's.
         TempFolder::write_file(moved + "/elsewhere.pak", "e");
-        QTest::qWait(int(3 * workspace.watch_interval().count()));
+        QTest::qWait(3 * kIntervalMs);
         EXPECT_EQ(list.names(), QStringList());
     }
 
@@ -306,11 +317,11 @@ TEST_F(FolderWatcherTest, InfoFilesInTheInfoFolderAreNotAddOns) {
     ASSERT_TRUE(workspace.set_info_folder(disabled_folder + "/"));
     ASSERT_TRUE(select(workspace.disabled_list(), "d1.pak"));
     workspace.pick(Side::Disabled);
-    workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     workspace.info_pane().flush();
     ASSERT_TRUE(QFile::exists(disabled_folder + "/d1.pak.ADF"));
     ASSERT_TRUE(settles());
-    QTest::qWait(int(3 * workspace.watch_interval().count()));
+    QTest::qWait(3 * kIntervalMs);
     ASSERT_TRUE(settles());
     EXPECT_EQ(workspace.disabled_list().names(), QStringList({"d1.pak"}));
     // The same name in another folder is an add-on like any other.
@@ -333,7 +344,7 @@ TEST_F(FolderWatcherTest, AFolderShownAgainAfterItCameBackIsWatchedAgain) {
 TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUntilTheUserChangesIt) {
     ASSERT_TRUE(select(workspace.active_list(), "a1.pak"));
     workspace.pick(Side::Active);
-    workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     workspace.info_pane().set_notes("mine");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + "a1.pak.ADF");

@@ -8,6 +8,7 @@
 #include "support/permission_checks.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +94,7 @@ TEST_F(InfoPaneTest, AMissingFileGetsTheDefaultRecordAndThenTheSavedOne) {
     QObject::connect(&pane, &InfoPane::notes_set, [&] { when_notes_shown = info_bytes("map.pak"); });
 
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     EXPECT_EQ(when_notes_shown, kDefaultRecord);  // the default, before the notes' own save
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -112,7 +113,7 @@ TEST_F(InfoPaneTest, AStoredInfoIsShownAndWrittenBackAsItWas) {
     QObject::connect(&pane, &InfoPane::rating_caption_changed, [&](const QString& c) { captions << c; });
 
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     EXPECT_EQ(pane.rating(), 73);
     EXPECT_EQ(pane.notes(), "first line, with a comma\r\nsecond line\r\n");
@@ -125,7 +126,7 @@ TEST_F(InfoPaneTest, ARatingStoredAsTextIsAccepted) {
     pick("map.pak");
     write_info("map.pak", "\"64\",\"kept\"\r\n");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating(), 64);
     EXPECT_EQ(pane.notes(), "kept");
     EXPECT_EQ(info_bytes("map.pak"), "64,\"kept\"\r\n");
@@ -142,7 +143,7 @@ TEST_P(DamagedInfoTest, IsReplacedByTheDefault) {
     pick("map.pak");
     write_info("map.pak", GetParam().bytes);
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating(), 50);
     EXPECT_EQ(pane.notes(), "NO INFO");
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
@@ -163,18 +164,18 @@ TEST_F(InfoPaneTest, MultiLineNotesWithCommasSurviveSavingAndShowingAgain) {
     pick("b.pak");
     ASSERT_TRUE(list.select("a.pak"));
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     const QString plain_notes = "Good, but slow.\r\nSecond line, plain\r\n\r\nlast";
     pane.set_notes(plain_notes);
     pane.set_rating(88);
 
     ASSERT_TRUE(list.select("b.pak"));
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.notes(), "NO INFO");
     ASSERT_TRUE(list.select("a.pak"));
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.notes(), plain_notes);
     EXPECT_EQ(pane.rating(), 88);
 }
@@ -193,11 +194,11 @@ TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
     pick("map.pak");
     write_info("map.pak", "70,\"notes\"\r\n");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     const ino_t before = info_inode("map.pak");
     ASSERT_NE(before, ino_t(0));
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(info_inode("map.pak"), before);
     EXPECT_EQ(info_bytes("map.pak"), "70,\"notes\"\r\n");
 }
@@ -205,7 +206,7 @@ TEST_F(InfoPaneTest, ClickingTheShownAddOnAgainWritesNothing) {
 TEST_F(InfoPaneTest, OnlyARealChangeSaves) {
     pick("map.pak");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     const ino_t before = info_inode("map.pak");
     pane.set_rating(50);
     pane.set_notes("NO INFO");
@@ -220,7 +221,7 @@ TEST_F(InfoPaneTest, ShowingAnAddOnWithTheSameRatingLeavesTheCaption) {
     pick("a.pak");
     write_info("a.pak", "50,\"a\"\r\n");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating_caption(), "Rating");
 }
 
@@ -235,7 +236,7 @@ class RatingRangeTest : public InfoPaneTest, public ::testing::WithParamInterfac
 TEST_P(RatingRangeTest, IsKeptWithinOneToAHundred) {
     pick("map.pak");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     pane.set_rating(GetParam().given);
     EXPECT_EQ(pane.rating(), GetParam().kept);
     EXPECT_EQ(info_bytes("map.pak"), QByteArray::number(GetParam().kept) + ",\"NO INFO\"\r\n");
@@ -260,7 +261,7 @@ TEST_P(InfoFolderTextTest, ReadsAndSavesTheSameFile) {
     pick("map.pak");
     write_info("map.pak", "20,\"old\"\r\n");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating(), 20);
     pane.set_notes("new");
     EXPECT_EQ(info_bytes("map.pak"), "20,\"new\"\r\n");
@@ -286,7 +287,7 @@ TEST_F(InfoPaneTest, EraseInfoDeletesInTheInfoFolderOnly) {
     TempFolder::write_file(program + "/on.pak.ADF", "unrelated");
 
     pane.erase_info(disabled.selection(), list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     // The first default is saved again when its notes replace the pane's; the second changes
     // nothing in the pane and stays as written.
@@ -306,12 +307,12 @@ TEST_F(InfoPaneTest, AnEmptySelectionNamesNoInfoFile) {
     pick("on.pak");
 
     pane.show_info(disabled.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_FALSE(pane.shown_addon().has_value());
     EXPECT_EQ(pane.pane_caption(), "Addon Info");
 
     pane.erase_info(disabled.selection(), list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(info_bytes(""), "33,\"belongs to nobody\"\r\n");
     EXPECT_EQ(pane.shown_addon(), "on.pak");
     EXPECT_EQ(info_bytes("on.pak"), kSavedDefault);
@@ -327,7 +328,7 @@ TEST_F(InfoPaneTest, AnAddOnKeepsItsInfoWhenItMovesBetweenFolders) {
     ASSERT_TRUE(other.set_folder(elsewhere));
     ASSERT_TRUE(other.select("map.pak"));
     pane.show_info(other.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating(), 77);
     EXPECT_EQ(pane.notes(), "moved");
 }
@@ -353,7 +354,7 @@ TEST_P(OddNameInfoTest, GetsItsOwnInfoFileBesideTheOthers) {
     const QString name = QString::fromUtf8(GetParam().bytes);
     pick(name);
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     pane.set_rating(61);
     EXPECT_EQ(info_bytes(name), "61,\"NO INFO\"\r\n");
     EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden), QStringList({name + ".ADF"}));
@@ -410,7 +411,7 @@ TEST_P(UnreadableInfoTest, IsShownWithTheDefaultsAndKept) {
             GTEST_SKIP() << checks.reason().toStdString();
         check_permissions_when_reading();
         pane.show_info(list.selection());
-        pane.wait_for_read();
+        ASSERT_TRUE(test::read_shown(pane));
         pane.set_notes("typed over it");
         pane.set_rating(90);
         pane.flush();
@@ -441,12 +442,12 @@ TEST_F(InfoPaneTest, AWriteOnlyFileIsShownAgainOnceItCanBeRead) {
             GTEST_SKIP() << checks.reason().toStdString();
         check_permissions_when_reading();
         pane.show_info(list.selection());
-        pane.wait_for_read();
+        ASSERT_TRUE(test::read_shown(pane));
     }
     EXPECT_EQ(pane.rating(), 50);
     ::chmod(QFile::encodeName(path).constData(), 0600);
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.notes(), "notes nobody may lose");
     EXPECT_EQ(pane.rating(), 77);
     pane.set_notes("saved again");
@@ -527,7 +528,7 @@ TEST_F(InfoPaneTest, AClickWhileASaveIsHeldUpShowsTheNewestNotes) {
     write_info("b.pak", "60,\"b notes\"\r\n");
     ASSERT_TRUE(list.select("a.pak"));
     slow.show_info(list.selection());
-    slow.wait_for_read();
+    ASSERT_TRUE(test::read_shown(slow));
     slow.set_notes("newer a");  // held up on the disk
     writer->wait_until_a_write_started();
     slow.set_notes("newest a");  // queued behind it
@@ -536,14 +537,14 @@ TEST_F(InfoPaneTest, AClickWhileASaveIsHeldUpShowsTheNewestNotes) {
     slow.show_info(list.selection());  // returns although the save is held
     EXPECT_EQ(slow.shown_addon(), "b.pak");
     EXPECT_EQ(slow.pane_caption(), " Addon Info - b.pak");
-    slow.wait_for_read();
+    ASSERT_TRUE(test::read_shown(slow));
     EXPECT_EQ(slow.notes(), "b notes");
     EXPECT_EQ(slow.rating(), 60);
     EXPECT_TRUE(slow.takes_changes());
 
     ASSERT_TRUE(list.select("a.pak"));
     slow.show_info(list.selection());
-    slow.wait_for_read();
+    ASSERT_TRUE(test::read_shown(slow));
     EXPECT_EQ(slow.notes(), "newest a");
     EXPECT_EQ(slow.rating(), 40);
     EXPECT_EQ(TempFolder::read_file(info + "/a.pak.ADF"), "40,\"old a\"\r\n");  // still held
@@ -564,7 +565,7 @@ TEST_F(InfoPaneTest, ReportsEverySaveInOrder) {
     pick("map.pak");
     write_info("map.pak", "60,\"notes\"\r\n");
     failing.show_info(list.selection());
-    failing.wait_for_read();
+    ASSERT_TRUE(test::read_shown(failing));
     failing.flush();  // the saves of showing it are reported before the test listens
     QList<Status> reports;
     QObject::connect(&failing, &InfoPane::info_saved, [&](const Status& status) { reports << status; });
@@ -594,7 +595,7 @@ TEST_F(InfoPaneTest, AnInfoFolderTooLongForAnyPathIsReportedShortly) {
     pick("map.pak");
 
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     pane.set_notes("typed");
     pane.flush();
 
@@ -636,7 +637,7 @@ TEST_P(LongNotesTest, ShowsTheStartAndKeepsTheFile) {
     pick("big.pak");
 
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     EXPECT_EQ(pane.cut_file_size(), c.cut ? qint64(stored.size()) : -1);
     EXPECT_EQ(pane.takes_changes(), !c.cut);
@@ -654,7 +655,7 @@ TEST_P(LongNotesTest, ShowsTheStartAndKeepsTheFile) {
     // Another add-on shown afterwards takes changes again.
     pick("small.pak");
     pane.show_info(list.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.cut_file_size(), -1);
     EXPECT_TRUE(pane.takes_changes());
 }
@@ -744,7 +745,7 @@ TEST_P(SupersededReadTest, OnlyTheLastClickIsShown) {
         EXPECT_EQ(pane.shown_addon(), name);
     }
     gate->let_through();
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     EXPECT_FALSE(pane.loading());
     EXPECT_TRUE(pane.takes_changes());
@@ -770,7 +771,7 @@ TEST_F(InfoPaneTest, NothingIsSavedWhileTheReadIsOut) {
     write_info("a.pak", "10,\"a notes\"\r\n");
     write_info("b.pak", "20,\"b notes\"\r\n");
     pane.show_info("a.pak");
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     auto gate = std::make_shared<ReadGate>();
     pane.set_before_read([gate](const QString& path) { (*gate)(path); });
     gate->hold("b.pak.ADF");
@@ -782,7 +783,7 @@ TEST_F(InfoPaneTest, NothingIsSavedWhileTheReadIsOut) {
     pane.set_notes("typed while loading");
     pane.set_rating(99);
     gate->let_through();
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
 
     EXPECT_EQ(loading, QList<bool>({true, false}));
     EXPECT_EQ(pane.notes(), "b notes");
@@ -837,8 +838,8 @@ TEST_P(FolderCheckTest, AnswersWithoutHoldingTheCaller) {
         answering = true;
         changed.notify_all();
     }
-    checked.wait_for_folder_check();
-    checked.wait_for_folder_check();  // a text changed meanwhile is asked again
+    // A text changed meanwhile is asked again, and only its answer is told.
+    ASSERT_TRUE(test::folder_checked(checked));
 
     EXPECT_EQ(answers, QList<bool>({c.exists}));
     EXPECT_EQ(asked.constLast(), checked.info_folder());

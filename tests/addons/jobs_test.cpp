@@ -10,6 +10,7 @@
 #include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -118,7 +119,7 @@ TEST_P(CancelTest, LeavesTheSourceWholeAndNoCopy) {
         EXPECT_EQ(world.workspace.move(Side::Disabled).kind, Outcome::Kind::Started);
         EXPECT_TRUE(world.workspace.busy(Side::Disabled, "big.pak"));
     }
-    world.workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(world.workspace.jobs()));
 
     if (c.install) {
         ASSERT_EQ(world.installed.size(), 1u);
@@ -157,7 +158,7 @@ TEST(JobsTest, AnActivateAcrossDisksIsTakenBackAndDoneAgainAsJobs) {
     ASSERT_EQ(world.workspace.move(Side::Disabled).kind, Outcome::Kind::Started);
     // The lists change when the job is done, not before.
     EXPECT_EQ(world.workspace.list(Side::Disabled).names(), QStringList{"big.pak"});
-    world.workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(world.workspace.jobs()));
     ASSERT_EQ(world.finished.size(), 1u);
     EXPECT_TRUE(world.finished.back().ok());
     EXPECT_EQ(world.workspace.list(Side::Active).names(), QStringList{"big.pak"});
@@ -166,7 +167,7 @@ TEST(JobsTest, AnActivateAcrossDisksIsTakenBackAndDoneAgainAsJobs) {
     EXPECT_EQ(busy.size(), 2);  // busy, then idle
 
     ASSERT_EQ(world.steps.front()->take_back().kind, Outcome::Kind::Started);
-    world.workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(world.workspace.jobs()));
     ASSERT_EQ(world.finished.size(), 2u);
     EXPECT_TRUE(world.finished.back().ok()) << world.finished.back().status.message().toStdString();
     EXPECT_EQ(TempFolder::read_file(world.disabled_folder + "/big.pak"), bytes);
@@ -175,7 +176,7 @@ TEST(JobsTest, AnActivateAcrossDisksIsTakenBackAndDoneAgainAsJobs) {
     EXPECT_EQ(world.workspace.info_pane().shown_addon(), "big.pak");
 
     ASSERT_EQ(world.steps.front()->do_again().kind, Outcome::Kind::Started);
-    world.workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(world.workspace.jobs()));
     EXPECT_EQ(TempFolder::read_file(world.active_folder + "/big.pak"), bytes);
     EXPECT_EQ(entries(world.disabled_folder), QStringList{});
     EXPECT_EQ(world.steps.size(), 1u);  // taking back and doing again makes no new step
@@ -197,7 +198,7 @@ TEST(JobsTest, AnAddOnBeingCopiedIsNotDeletedOrMovedAgain) {
 
     EXPECT_EQ(deleted.kind, Outcome::Kind::Busy);
     EXPECT_EQ(moved.kind, Outcome::Kind::Busy);
-    world.workspace.jobs().wait();
+    ASSERT_TRUE(test::jobs_done(world.workspace.jobs()));
     EXPECT_TRUE(QFile::exists(world.active_folder + "/big.pak"));
     EXPECT_FALSE(world.workspace.busy(Side::Active, "big.pak"));
 }

@@ -15,10 +15,15 @@
 #include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUtf8StringView>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -114,7 +119,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
                         .contains("/" + c.picked.toPercentEncoding() + "\n"));
     } else {
         w.pane.show_info(w.disabled.selection());
-        w.pane.wait_for_read();
+        ASSERT_TRUE(test::read_shown(w.pane));
         w.pane.set_notes("notes of the picked one");
         w.pane.flush();
         const QByteArray info = World::bytes(w.info_folder, c.picked + ".ADF");
@@ -123,7 +128,7 @@ TEST_P(TwinNamesTest, EachOperationActsOnThePickedFile) {
         EXPECT_EQ(w.info_files(), 1);  // no stand-in left
         EXPECT_EQ(w.pane.pane_caption(), " Addon Info - caf\uFFFD.pak");
         w.pane.erase_info(w.disabled.selection(), w.active.selection());  // deletes it, then writes the default again
-        w.pane.wait_for_read();
+        ASSERT_TRUE(test::read_shown(w.pane));
         w.pane.flush();
         EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
         EXPECT_EQ(w.info_files(), 1);
@@ -183,20 +188,20 @@ TEST_P(LongInfoNameTest, EveryNameHasAStableInfoFileThatFits) {
     w.refresh();
     ASSERT_TRUE(w.disabled.select(name));
     w.pane.show_info(w.disabled.selection());
-    w.pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(w.pane));
     w.pane.set_notes("kept");
     w.pane.flush();
     const QByteArray info = World::bytes(w.info_folder, info_name);
     EXPECT_EQ(read_bytes_file(info), "50,\"kept\"\r\n");
     w.pane.show_info(w.active.selection());  // nothing selected there: nothing changes
-    w.pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(w.pane));
     InfoPane again(system_fs);
     again.set_info_folder(w.info_folder + "/");
     again.show_info(w.disabled.selection());
-    again.wait_for_read();
+    ASSERT_TRUE(test::read_shown(again));
     EXPECT_EQ(again.notes(), "kept");
     again.erase_info(w.disabled.selection(), w.active.selection());
-    again.wait_for_read();
+    ASSERT_TRUE(test::read_shown(again));
     again.flush();
     EXPECT_EQ(read_bytes_file(info), "50,\"NO INFO\"\r\n");
     EXPECT_EQ(w.info_files(), 1);
@@ -271,7 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                      InfoPane pane(fs);
                      pane.set_info_folder(w.pane.info_folder());
                      pane.show_info(w.disabled.selection());
-                     pane.wait_for_read();
+                     // The parent's event loop is not the child's to run: the read's answer is
+                     // handed over by delivering what is posted to this thread.
+                     const QDeadlineTimer deadline(std::chrono::seconds(20));
+                     while (pane.loading() && !deadline.hasExpired()) {
+                         QCoreApplication::sendPostedEvents();
+                         QThread::msleep(1);
+                     }
+                     if (pane.loading())
+                         return false;
                      pane.set_notes("typed");
                      return pane.rating() == 50 && pane.notes() == "typed" && open_record_files() == 0;
                  },

@@ -5,6 +5,7 @@
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +37,7 @@ public:
     void pick(Side side, const QString& name) {
         ASSERT_TRUE(select_name(workspace.selection(side), name));
         workspace.pick(side);
-        workspace.info_pane().wait_for_read();
+        ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     }
     // Highlights a name without the user picking it (as a list that had it highlighted before).
     void highlight(Side side, const QString& name) { ASSERT_TRUE(select_name(workspace.selection(side), name)); }
@@ -93,7 +94,7 @@ Step show_type(int n) { return [=](PaneFollowerWorld& w) { w.workspace.show_type
 Step erase() {
     return [](PaneFollowerWorld& w) {
         w.workspace.erase_info();
-        w.workspace.info_pane().wait_for_read();
+        ASSERT_TRUE(test::read_shown(w.workspace.info_pane()));
     };
 }
 Step install(QString name) {

@@ -11,6 +11,7 @@
 #include "support/print_qt.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ TEST_F(SmallDiskTest, AnInfoSaveOnAFullDiskFailsWithoutABoxAndKeepsTheOldFile) {
     InfoPane pane{system_fs};
     pane.set_info_folder(active_folder + "/");
     pane.show_info(disabled.selection());
-    pane.wait_for_read();
+    ASSERT_TRUE(test::read_shown(pane));
     ASSERT_EQ(pane.notes(), "kept");
     pane.flush();  // showing it saved it back before the disk fills
     disk.fill();

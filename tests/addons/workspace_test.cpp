@@ -10,6 +10,7 @@
 #include "support/print_qt.h"
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -96,7 +97,7 @@ TEST_P(WorkspaceMoveTest, RefreshesBothListsAndLeavesTheShownAddOnAsItWas) {
     const QString name = activate ? "a.pak" : "b.pak";
     ASSERT_TRUE(select_name(workspace.selection(from), name));
     workspace.pick(from);
-    workspace.info_pane().wait_for_read();
+    ASSERT_TRUE(test::read_shown(workspace.info_pane()));
     workspace.info_pane().set_notes("kept");
     workspace.info_pane().flush();
     const QByteArray info = TempFolder::read_file(info_folder + name + ".ADF");

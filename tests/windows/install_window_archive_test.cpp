@@ -116,12 +116,12 @@ private Q_SLOTS:
         QFETCH(QStringList, toggle);
         QFETCH(QStringList, installed);
         const QString archive = downloads + "/pack.zip";
-        QVERIFY(test::make_archive(archive, test::MadeFormat::Zip,
+        QVERIFY(kitvane::test::make_archive(archive, test::MadeFormat::Zip,
                                    {{"good.pak", "good"}, {"readme.txt", "read me"}, {"../escape.pak", "out"}}));
         InstallWindow window(maps, *fake, *workspace);
         fake->expect_open_file(archive);
         window.install_addon();
-        window.wait_for_listing();
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
         QCOMPARE(window.listed_archive(), archive);
         QCOMPARE(rows(window.results()),
                  (QStringList{" Files in " + archive + " (the checked ones will be installed):", "[x] good.pak",
@@ -156,9 +156,9 @@ private Q_SLOTS:
         QFETCH(QStringList, chosen);
         QFETCH(QString, heading);
         QFETCH(bool, listed);
-        QVERIFY(test::make_archive(downloads + "/pack.zip", test::MadeFormat::Zip,
+        QVERIFY(kitvane::test::make_archive(downloads + "/pack.zip", test::MadeFormat::Zip,
                                    {{"good.pak", "good"}, {"readme.txt", "read me"}, {"../escape.pak", "out"}}));
-        QVERIFY(test::make_archive(downloads + "/other.tar.gz", test::MadeFormat::TarGz, {{"other.pak", "other"}}));
+        QVERIFY(kitvane::test::make_archive(downloads + "/other.tar.gz", test::MadeFormat::TarGz, {{"other.pak", "other"}}));
         TempFolder::write_file(downloads + "/broken.7z", "7z\xbc\xaf\x27\x1c not really");
         const QString last = downloads + "/" + chosen.constLast();
         InstallWindow window(maps, *fake, *workspace);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(QDir(maps).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         gate.let_through();
-        window.wait_for_listing();
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
         QVERIFY(window.reading_archive().isEmpty());
         QVERIFY(install->isEnabled());
         QCOMPARE(window.listed_archive(), listed ? last : QString());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         TempFolder::write_file(archive, "7z\xbc\xaf\x27\x1c not really");
         InstallWindow window(maps, *fake, *workspace);
         window.give_files({archive});
-        window.wait_for_listing();
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
         QVERIFY(window.listed_archive().isEmpty());
         QCOMPARE(window.results()->count(), 1);
         QVERIFY2(window.results()->item(0)->text().contains(archive), qPrintable(window.results()->item(0)->text()));
@@ -221,3 +221,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(kitvane::InstallWindowArchiveTest)
 #include "install_window_archive_test.moc"
+#include "support/waits.h"

@@ -39,7 +39,7 @@ private:
     QString info_folder() const { return world_->info_folder(); }
     QByteArray info_file(const QString& addon) const { return world_->info_file(addon); }
     QStringList info_files() const {
-        world_->workspace.info_pane().wait_for_read();
+        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));
         world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
     }
@@ -524,3 +524,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowHandlersTest)
 #include "main_window_handlers_test.moc"
+#include "support/waits.h"

@@ -95,7 +95,7 @@ private Q_SLOTS:
             QCOMPARE(highlighted(view), QString());
 
             QTest::keyClick(view, Qt::Key(key));
-            world_->workspace.info_pane().wait_for_read();  // as the event loop would
+            QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
             QCOMPARE(highlighted(view), shown);
             QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - ") + shown);
             QCOMPARE(notes()->toPlainText(), QStringLiteral("NO INFO"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QWidget* active = tab_from("UA");
         QCOMPARE(active, list("A"));
         QTest::keyClick(active, Qt::Key_Down);
-        world_->workspace.info_pane().wait_for_read();  // as the event loop would
+        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
         QTest::keyClick(active, Qt::Key_Tab);  // the rating
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), notes());
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(world_->workspace.selected_name(kitvane::Side::Active), QStringLiteral("c.pak"));
         QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - c.pak"));
 
-        world_->workspace.info_pane().wait_for_read();  // as the event loop would
+        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
         notes()->selectAll();
         QTest::keyClicks(notes(), QStringLiteral("dragged"));
         QCOMPARE(info_file(QStringLiteral("c.pak")), QByteArray("50,\"dragged\"\r\n"));
@@ -386,3 +386,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowKeyboardTest)
 #include "main_window_keyboard_test.moc"
+#include "support/waits.h"

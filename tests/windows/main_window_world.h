@@ -10,6 +10,7 @@
 #include "support/fake_starter.h"
 #include "windows/main_window.h"
 #include "support/fake_dialogs.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -128,7 +129,7 @@ struct MainWindowWorld {
     QString info_folder() const { return program.file(QStringLiteral("info")) + QLatin1Char('/'); }
     // An info file once the read out is shown and every save made so far is on the disk.
     QByteArray info_file(const QString& addon) {
-        workspace.info_pane().wait_for_read();
+        QVERIFY(kitvane::test::read_shown(workspace.info_pane()));
         workspace.info_pane().flush();
         return TempFolder::read_file(info_folder() + addon + ".ADF");
     }
@@ -143,7 +144,7 @@ struct MainWindowWorld {
         view->scrollTo(found.constFirst());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.constFirst()).center());
         if (wait_for_read)
-            workspace.info_pane().wait_for_read();
+            QVERIFY(kitvane::test::read_shown(workspace.info_pane()));
     }
 };
 

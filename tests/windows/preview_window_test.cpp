@@ -34,7 +34,7 @@ private Q_SLOTS:
         QByteArray jpg;
         QBuffer jpg_buffer(&jpg);
         QVERIFY(jpg_buffer.open(QIODevice::WriteOnly) && shot.save(&jpg_buffer, "JPG"));
-        QVERIFY(test::make_archive(world.active_folder + "/map3.pk3", test::MadeFormat::Zip,
+        QVERIFY(kitvane::test::make_archive(world.active_folder + "/map3.pk3", test::MadeFormat::Zip,
                                    {{"maps/map3.bsp", "bsp"}, {"levelshots/map3.jpg", jpg}}));
         world.workspace.show_type(1);
         const QString place = world.dir.file("kitvane-windows.ini");
@@ -47,7 +47,7 @@ private Q_SLOTS:
                      {"map1.pak", "200x100"}}) {
                 QVERIFY(select_name(world.workspace.selection(Side::Active), name));
                 world.workspace.pick(Side::Active);
-                window.wait_for_picture();
+                QVERIFY(kitvane::test::wait_until([&] { return !window.loading(); }));
                 QCOMPARE(window.shown(), shown);
             }
             // Two picks in a row: only the later one is shown.
@@ -55,7 +55,7 @@ private Q_SLOTS:
             world.workspace.pick(Side::Active);
             QVERIFY(select_name(world.workspace.selection(Side::Active), "map1.pak"));
             world.workspace.pick(Side::Active);
-            window.wait_for_picture();
+            QVERIFY(kitvane::test::wait_until([&] { return !window.loading(); }));
             QCOMPARE(window.shown(), QString("200x100"));
             window.setGeometry(40, 50, 240, 180);
             window.hide();
@@ -119,3 +119,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(kitvane::PreviewWindowTest)
 #include "preview_window_test.moc"
+#include "support/waits.h"

@@ -164,7 +164,7 @@ private Q_SLOTS:
         const QColor base = QApplication::palette(field).color(QPalette::Base);
         const QString missing = w.program.file(QStringLiteral("info")) + QLatin1Char('/');
         // The folder is looked for away from the window's thread; the field shows the answer.
-        const auto checked = [&w] { w.workspace.info_pane().wait_for_folder_check(); };
+        const auto checked = [&w] { QVERIFY(kitvane::test::folder_checked(w.workspace.info_pane())); };
 
         // Typed as this system writes folders, but not made yet.
         field->setText(missing);
@@ -228,7 +228,7 @@ private Q_SLOTS:
         open_window(false);
         QLineEdit* field = world_->window->info_folder_field();
         field->setText(world_->program.file(QStringLiteral("nowhere/")));
-        world_->workspace.info_pane().wait_for_folder_check();
+        QVERIFY(kitvane::test::folder_checked(world_->workspace.info_pane()));
         QCOMPARE(field->palette().color(QPalette::Text), kitvane::MainWindow::error_colour(QApplication::palette(field)));
         palette_.emplace(kitvane::test::dark_palette());
         const QColor dark_error = kitvane::MainWindow::error_colour(QApplication::palette(field));
@@ -241,3 +241,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(ThemeTest)
 #include "theme_test.moc"
+#include "support/waits.h"

@@ -21,6 +21,7 @@
 #include "windows/whats_new_window.h"
 #include "windows/widgets/program_font.h"
 #include "records/record_writer.h"
+#include "support/waits.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,7 +95,7 @@ bool shoot(const QString& folder, const QString& palette_name) {
     kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QStringLiteral("forest & lake.map"));
     w.workspace.pick(kitvane::Side::Active);
     // The pane takes the notes once their info file (none yet) has been read.
-    w.workspace.info_pane().wait_for_read();
+    QVERIFY(kitvane::test::read_shown(w.workspace.info_pane()));
     w.window->info_pane().set_notes(QStringLiteral("Two bridges, a good lake.\r\nBest with 4 players."));
     w.window->info_pane().set_rating(87);
     w.control("A")->setFocus(Qt::TabFocusReason);
@@ -115,7 +116,7 @@ bool shoot(const QString& folder, const QString& palette_name) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     saved = save(w.window.get(), folder + QStringLiteral("/main-copying-%1.png").arg(palette_name)) && saved;
     jobs.cancel();
-    jobs.wait();
+    QVERIFY(kitvane::test::jobs_done(jobs));
 
     w.window->show_extra_options();
     w.window->info_folder_field()->setText(QDir::homePath() + QStringLiteral("/no such folder/"));
@@ -159,7 +160,7 @@ bool shoot(const QString& folder, const QString& palette_name) {
     archive_install.show();
     saved = save(&archive_install, folder + QStringLiteral("/install-reading-%1.png").arg(palette_name)) && saved;
     release.set_value();
-    archive_install.wait_for_listing();
+    QVERIFY(kitvane::test::wait_until([&] { return archive_install.reading_archive().isEmpty(); }));
     saved = save(&archive_install, folder + QStringLiteral("/install-archive-%1.png").arg(palette_name)) && saved;
     archive_install.hide();
 
@@ -171,7 +172,7 @@ bool shoot(const QString& folder, const QString& palette_name) {
     for (const auto& [name, picture] : {std::pair{"castle.map", "preview"}, std::pair{"tower.map", "preview-none"}}) {
         kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QString::fromLatin1(name));
         w.workspace.pick(kitvane::Side::Active);
-        preview->wait_for_picture();
+        QVERIFY(kitvane::test::wait_until([&] { return !preview->loading(); }));
         saved = save(preview, folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(picture), palette_name)) && saved;
     }
     return saved;
@@ -202,7 +203,7 @@ bool shoot_many(const QString& folder, const QString& palette_name) {
     w.window->show();
     w.window->activateWindow();
     w.workspace.read_again();
-    w.workspace.notes_index().wait();
+    QVERIFY(kitvane::test::index_read(w.workspace.notes_index()));
     QApplication::processEvents();
     w.window->findChild<QAction*>(QStringLiteral("SORTRATING"))->trigger();
     w.window->open_find();
