@@ -159,11 +159,12 @@ void InstallWindow::copy_finished(const InstallResult& result) {
     const QList<QListWidgetItem*> copying = results_list_->findItems(copying_text(result), Qt::MatchExactly);
     if (copying.isEmpty()) {
         results_list_->addItems(texts);
-        return;
+    } else {
+        const int row = results_list_->row(copying.constFirst());
+        delete results_list_->takeItem(row);
+        results_list_->insertItems(row, texts);
     }
-    const int row = results_list_->row(copying.constFirst());
-    delete results_list_->takeItem(row);
-    results_list_->insertItems(row, texts);
+    fit_list_to_rows();
 }
 
 void InstallWindow::change_destination() {
@@ -174,6 +175,7 @@ void InstallWindow::change_destination() {
 void InstallWindow::show_results(const QStringList& items) {
     results_list_->clear();
     results_list_->addItems(items);
+    fit_list_to_rows();
 }
 
 }  // namespace kitvane

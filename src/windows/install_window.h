@@ -83,8 +83,8 @@ private:
     void show_listing(int row, const QString& archive, const ArchiveListing& listing);
     void take_listing();
     static void show_boxes_on_dark(QListWidget* list);
-    // The list grows while it shows files to choose from, by as many rows as they need up to a
-    // bound, and shrinks back after.
+    // The list grows by as many rows as its lines need (files to choose from, or what became of
+    // them), up to a bound, and shrinks back with them.
     void fit_list_to_rows();
     void set_list_growth(int rows);
 

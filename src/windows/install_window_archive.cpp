@@ -266,19 +266,25 @@ void InstallWindow::archive_finished(const ArchiveInstallResult& result) {
     const QStringList texts = archive_texts(result);
     if (unpacking.isEmpty()) {
         results_list_->addItems(texts);
+        fit_list_to_rows();
         return;
     }
     const int row = results_list_->row(unpacking.constFirst());
     delete results_list_->takeItem(row);
     results_list_->insertItems(row, texts);
+    fit_list_to_rows();
 }
 
 void InstallWindow::fit_list_to_rows() {
-    set_list_growth(waiting_.isEmpty() ? 0 : std::clamp(results_list_->count() - kOwnRows, 0, kMostExtraRows));
+    set_list_growth(std::clamp(results_list_->count() - kOwnRows, 0, kMostExtraRows));
 }
 
 void InstallWindow::set_list_growth(int rows) {
-    const int growth = fontMetrics().height() * rows;
+    // A row with a check box stands a little taller than a line of text.
+    int row_height = fontMetrics().height();
+    for (int row = 0; row < std::min(results_list_->count(), 3); ++row)
+        row_height = std::max(row_height, results_list_->sizeHintForRow(row));
+    const int growth = row_height * rows;
     const int by = growth - list_growth_;
     if (by == 0)
         return;
