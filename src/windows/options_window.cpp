@@ -8,11 +8,13 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QPalette>
 #include <QPixmap>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -228,10 +230,13 @@ bool OptionsWindow::offer_profile(const QString& path) {
     }
     offered_path_ = path;
     offered_ = read.values;
-    offer_note_->setText(
-        tr("Opened from %1. Nothing changes until you press Apply; closing this window keeps your settings.")
-            .arg(path));
-    offer_note_->setToolTip(path);
+    // The whole line in its place, the path cut in the middle where it is too long.
+    const QString line = tr("Opened from %1. Nothing changes until you press Apply; closing this window keeps "
+                            "your settings.");
+    const QFontMetrics metrics = offer_note_->fontMetrics();
+    const int room = offer_note_->width() - metrics.horizontalAdvance(line.arg(QString()));
+    offer_note_->setText(line.arg(metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0))));
+    offer_note_->setToolTip(line.arg(path));
     offer_note_->show();
     show_all_fields();
     return true;

@@ -109,7 +109,11 @@ private Q_SLOTS:
         QCOMPARE(options->box(SettingsField::ApplicationPath)->text(), their_game);
         QCOMPARE(options->frame(1)->title(), QStringLiteral("Maps"));
         QVERIFY(options->offer_note()->isVisible());
-        QVERIFY2(options->offer_note()->text().contains(profile), qPrintable(options->offer_note()->text()));
+        QVERIFY2(options->offer_note()->toolTip().contains(profile), qPrintable(options->offer_note()->toolTip()));
+        // The line stands whole in its place, its path cut in the middle where it must be.
+        QVERIFY(options->offer_note()->fontMetrics().horizontalAdvance(options->offer_note()->text()) <=
+                options->offer_note()->width());
+        QVERIFY(options->offer_note()->text().endsWith(QStringLiteral("keeps your settings.")));
         QCOMPARE(options->offered_profile(), profile);
         QCOMPARE(world.settings.get(SettingsField::ApplicationPath), own_game);
         QCOMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Mine"));
