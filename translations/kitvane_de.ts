@@ -365,6 +365,10 @@
         <source>Cannot install %1: &quot;%2&quot; is a name Kitvane keeps for its own temporary files.</source>
         <translation>%1 kann nicht installiert werden: &quot;%2&quot; ist ein Name, den Kitvane für seine eigenen temporären Dateien freihält.</translation>
     </message>
+    <message>
+        <source>Cannot start %1: the application path must be a full path, starting with /.</source>
+        <translation>%1 kann nicht gestartet werden: Der Anwendungspfad muss ein vollständiger Pfad sein, der mit / beginnt.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
@@ -574,6 +578,14 @@
     <message>
         <source>its name cannot be read as a file name</source>
         <translation>ihr Name lässt sich nicht als Dateiname lesen</translation>
+    </message>
+    <message>
+        <source> Nothing was installed.</source>
+        <translation> Es wurde nichts installiert.</translation>
+    </message>
+    <message>
+        <source> Nothing was installed: no file was checked.</source>
+        <translation> Es wurde nichts installiert: Keine Datei war angehakt.</translation>
     </message>
 </context>
 <context>
@@ -950,6 +962,10 @@ Angezeigte aktive Add-ons: %2</translation>
         <source>Preview</source>
         <translation>Vorschau</translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::OptionsWindow</name>
@@ -1004,6 +1020,10 @@ Angezeigte aktive Add-ons: %2</translation>
     <message>
         <source>This value is %1 characters long: only its start is shown, and it cannot be changed here.</source>
         <translation>Dieser Wert ist %1 Zeichen lang: Nur sein Anfang wird gezeigt, und er kann hier nicht geändert werden.</translation>
+    </message>
+    <message>
+        <source>Opened from %1. Nothing changes until you press Apply; closing this window keeps your settings.</source>
+        <translation>Geöffnet aus %1. Nichts ändert sich, bis Sie Übernehmen drücken; Schließen dieses Fensters behält Ihre Einstellungen.</translation>
     </message>
 </context>
 <context>

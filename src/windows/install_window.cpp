@@ -3,6 +3,7 @@
 #include "platform/file_path.h"
 
 #include "windows/already_tried.h"
+#include "windows/widgets/keyboard_habits.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/text_fit.h"
 
@@ -68,7 +69,8 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     results_list_->addItem(tr(kNothingYet));
     show_boxes_on_dark(results_list_);
 
-    // No button answers Enter; Escape closes the window as Cancel does (QDialog's own).
+    // No button answers Enter typed elsewhere (Enter on a button with the focus presses that
+    // one); Escape closes the window as Cancel does (QDialog's own).
     for (QPushButton* button : {install_button_, change_button_, cancel_button_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -86,6 +88,7 @@ InstallWindow::InstallWindow(const QString& destination, Dialogs& dialogs, Works
     connect(cancel_button_, &QPushButton::clicked, this, &QDialog::reject);
     connect(&workspace_, &Workspace::install_finished, this, &InstallWindow::copy_finished);
     connect(&workspace_, &Workspace::archive_install_finished, this, &InstallWindow::archive_finished);
+    KeyboardHabits::keep(nullptr);
     fit_texts(this);
 }
 
@@ -99,47 +102,28 @@ int InstallWindow::open(QWidget* parent, const QString& destination, Dialogs& di
 }
 
 void InstallWindow::give_files(const QStringList& files) {
-    given_files_ = files;
-    if (files.isEmpty())
-        return;
-    if (is_archive(files.constFirst())) {
-        given_files_.removeFirst();
-        show_archive(files.constFirst());
-        return;
-    }
-    QStringList items;
-    for (const QString& file : files)
-        items.push_back(tr(" To install: ") + file);
-    show_results(items);
+    if (!files.isEmpty())
+        show_files(files);
 }
 
 void InstallWindow::install_addon() {
-    if (!archive_.isEmpty()) {
-        show_results(install_checked());
+    // Files listed install once every archive among them is read (the button waits till then).
+    if (!waiting_.isEmpty() && reading_.isEmpty()) {
+        show_results(install_waiting());
         return;
     }
-    QStringList files = std::exchange(given_files_, {});
-    if (files.isEmpty()) {
-        const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
-        file_dialog_.closed(chosen, kAnyFile);
-        if (!chosen)
-            return;
-        files.push_back(*chosen);
+    const std::optional<QString> chosen = dialogs_.open_file(this, file_dialog_.request());
+    file_dialog_.closed(chosen, kAnyFile);
+    if (!chosen)
+        return;
+    // An archive's files are listed first, to be chosen; a plain file installs at once.
+    if (is_archive(*chosen)) {
+        show_files({*chosen});
+        return;
     }
-    QStringList items;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        // An archive's files are listed first, to be chosen; the files after it wait.
-        if (is_archive(files.at(i))) {
-            if (!items.isEmpty())
-                show_results(items);
-            given_files_ = files.mid(i + 1);
-            show_archive(files.at(i));
-            return;
-        }
-        items += install_one(files.at(i));
-    }
-    if (!items.isEmpty())
-        show_results(items);
+    // Where the user said No to a file tried before, the list stays as it was.
+    if (const QStringList texts = install_one(*chosen); !texts.isEmpty())
+        show_results(texts);
 }
 
 QStringList InstallWindow::install_one(const QString& file) {
@@ -175,11 +159,12 @@ void InstallWindow::copy_finished(const InstallResult& result) {
     const QList<QListWidgetItem*> copying = results_list_->findItems(copying_text(result), Qt::MatchExactly);
     if (copying.isEmpty()) {
         results_list_->addItems(texts);
-        return;
+    } else {
+        const int row = results_list_->row(copying.constFirst());
+        delete results_list_->takeItem(row);
+        results_list_->insertItems(row, texts);
     }
-    const int row = results_list_->row(copying.constFirst());
-    delete results_list_->takeItem(row);
-    results_list_->insertItems(row, texts);
+    fit_list_to_rows();
 }
 
 void InstallWindow::change_destination() {
@@ -190,6 +175,7 @@ void InstallWindow::change_destination() {
 void InstallWindow::show_results(const QStringList& items) {
     results_list_->clear();
     results_list_->addItems(items);
+    fit_list_to_rows();
 }
 
 }  // namespace kitvane

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kitvane {
 
@@ -31,8 +33,10 @@ public:
                     const QStringList& files = {});
 
     // Files chosen before the window opened (given on the command line, opened from the
-    // desktop): the list names them, and the next Install Addon installs them one after another
-    // into the destination, without the file dialog. Later presses ask the dialog again.
+    // desktop, dropped): the list shows them all at once, each file checked and each archive's
+    // files under its name, the add-ons checked, and the next Install Addon (or Enter) installs
+    // every file checked into the destination, without the file dialog. Later presses ask the
+    // dialog again.
     void give_files(const QStringList& files);
 
     // The destination the window gives as its example: a folder under the user's home folder.
@@ -48,14 +52,16 @@ public:
     static QString copying_text(const InstallResult& result);
     // A copy from another disk is done: its line gives way to what became of it.
     void copy_finished(const InstallResult& result);
-    // An archive chosen or given: its files are read on a thread of their own (a large archive
-    // takes seconds), the list saying so and Install Addon disabled meanwhile; then the list shows
-    // its files, the add-ons checked, and the next Install Addon (or Enter) installs the checked
-    // ones (install_window_archive.cpp). A later archive supersedes one still being read.
-    void show_archive(const QString& archive);
-    const QString& listed_archive() const { return archive_; }
-    // The archive whose files are being read; empty where none is.
-    const QString& reading_archive() const { return reading_; }
+    // Files listed to be installed: the archives are read on a thread of their own (a large
+    // archive takes seconds), each line saying so and Install Addon disabled meanwhile; then each
+    // archive's line gives way to its files, the add-ons checked (install_window_archive.cpp).
+    // Files listed later supersede those still being read.
+    void show_files(const QStringList& files);
+    // The files listed and waiting for Install Addon, in the order given.
+    const QStringList& waiting_files() const { return waiting_; }
+    // The archives whose files are listed, and those still being read.
+    const QStringList& listed_archives() const { return listed_; }
+    const QStringList& reading_archives() const { return reading_; }
     // What reads an archive's files (list_archive(); tests hold it up as a slow disk would).
     using Lister = std::function<ArchiveListing(const QString& archive)>;
     void set_lister(Lister lister) { lister_ = std::move(lister); }
@@ -68,26 +74,30 @@ private:
     void show_results(const QStringList& items);
     // Installs one file; the items that tell what happened.
     QStringList install_one(const QString& file);
-    // Installs the files checked in the archive's list.
-    QStringList install_checked();
-    // The files of an archive read, shown to be chosen.
-    void show_listing(const QString& archive, const ArchiveListing& listing);
+    // Installs the files checked in the list, in its order.
+    QStringList install_waiting();
+    QStringList install_entries(const QString& archive, const QStringList& entries);
+    // An archive read: its line gives way to its files, or to what is wrong with it.
+    void show_listing(int row, const QString& archive, const ArchiveListing& listing);
     void take_listing();
     static void show_boxes_on_dark(QListWidget* list);
-    // The list grows while it shows an archive's files, and shrinks back after.
-    void set_list_tall(bool tall);
+    // The list grows by as many rows as its lines need (files to choose from, or what became of
+    // them), up to a bound, and shrinks back with them.
+    void fit_list_to_rows();
+    void set_list_growth(int rows);
 
     Dialogs& dialogs_;
     Workspace& workspace_;
     FileDialogState file_dialog_;
-    QStringList given_files_;
-    QString archive_;  // the archive whose files the list shows, waiting for Install Addon
-    QString reading_;  // the archive whose files are being read
+    QStringList waiting_;  // the files listed, waiting for Install Addon
+    QStringList listed_;   // the archives among them whose files are listed
+    QStringList reading_;  // the archives among them whose files are being read
     struct Listed {
         quint64 id = 0;
-        QString archive;
-        ArchiveListing listing;
+        // The archives read so far, in the order given.
+        std::vector<std::pair<QString, ArchiveListing>> archives;
     };
+    std::size_t shown_listings_ = 0;  // how many of them the list shows
     quint64 listing_id_ = 0;
     Lister lister_ = list_archive;
     LatestJob reader_;

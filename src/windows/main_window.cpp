@@ -11,6 +11,7 @@
 #include "windows/widgets/caption_text.h"
 #include "windows/widgets/elided_title.h"
 #include "windows/widgets/file_list_view.h"
+#include "windows/widgets/keyboard_habits.h"
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
 #include "windows/widgets/text_fit.h"
@@ -106,6 +107,8 @@ MainWindow::MainWindow(Settings& settings, Workspace& workspace, Dialogs& dialog
     set_accessible_names();
     take_drops();
     connect_jobs();
+    // Enter presses the button with the focus; a window that closes gives the keyboard back.
+    KeyboardHabits::keep(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -403,14 +406,18 @@ void MainWindow::take_drops() {
 FileListView* MainWindow::list_view(Side side) const { return side == Side::Active ? active_list_ : disabled_list_; }
 
 void MainWindow::install_dropped(Side target, const QList<QUrl>& dropped_urls) {
-    // An archive dropped opens the install window on its files, its destination the list's folder.
+    // The archives dropped open one install window on all their files, its destination the
+    // list's folder.
     QList<QUrl> urls;
+    QStringList archives;
     for (const QUrl& url : dropped_urls) {
         if (const QString path = FilePath::from_url(url).text(); is_archive(path))
-            InstallWindow::open(this, workspace_.list(target).folder(), dialogs_, workspace_, {path});
+            archives.push_back(path);
         else
             urls.push_back(url);
     }
+    if (!archives.isEmpty())
+        InstallWindow::open(this, workspace_.list(target).folder(), dialogs_, workspace_, archives);
     if (urls.isEmpty())
         return;
     const DropResult dropped = workspace_.install_dropped(
@@ -512,7 +519,7 @@ void MainWindow::delete_addon(Side side) {
 // the trash will not take are deleted for good only where the user says so, once for them all.
 void MainWindow::delete_addons(Side side, const QStringList& names) {
     const bool remember = dialogs_.ask_yes_no(
-        this, kDeleteWarningTitle,
+        this, tr(kDeleteWarningTitle),
         tr("Do you wish to add these %n addons to your 'deleted addons' list. If you disliked them you may find this "
            "feature useful because if you ever try to enable one of them again, Kitvane will warn you you have already "
            "tried it.", nullptr, int(names.size())));

@@ -130,6 +130,13 @@ void MainWindow::create_menus() {
     launch_action_->setObjectName(QStringLiteral("LG"));
     install_action_ = file_menu_->addAction(tr("Install Addon"));
     install_action_->setObjectName(QStringLiteral("INSTALLADDON"));
+    // Quit ends the program as the close box does, with its question while a copy runs.
+    file_menu_->addSeparator();
+    QAction* quit = file_menu_->addAction(tr("Quit"));
+    quit->setObjectName(QStringLiteral("QUIT"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
     // Undo and Redo of the moves, deletes and installs of this session.
     edit_menu_ = bar->addMenu(tr("Edit"));
     edit_menu_->setObjectName(QStringLiteral("EDIT"));

@@ -40,7 +40,7 @@ void OpenedFiles::handle_waiting() {
         bool loaded = false;
         for (const QString& path : paths) {
             if (is_profile(path))
-                loaded = window_.options_window()->load_profile(path) || loaded;
+                loaded = window_.options_window()->offer_profile(path) || loaded;
             else
                 addons.push_back(path);
         }

@@ -2,14 +2,21 @@
 
 #include "settings/profile.h"
 #include "windows/widgets/caption_text.h"
+#include "windows/widgets/keyboard_habits.h"
 #include "windows/widgets/layout.h"
 #include "windows/widgets/text_fit.h"
 
 #include <QAccessibleWidget>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QPalette>
 #include <QPixmap>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace kitvane {
 
@@ -63,11 +70,16 @@ OptionsWindow::OptionsWindow(Settings& settings, const ProgramFiles& files, Dial
     set_client_size(this, 9420, 5940);
     build_controls();
     bind_fields();
+    KeyboardHabits::keep(nullptr);
     fit_texts(this);
 
     connect(apply_button_, &QPushButton::clicked, this, &OptionsWindow::apply);
     connect(save_button_, &QPushButton::clicked, this, &OptionsWindow::save_settings);
     connect(load_button_, &QPushButton::clicked, this, &OptionsWindow::load_settings);
+    // Escape closes the window as its close box does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void OptionsWindow::build_controls() {
@@ -86,6 +98,7 @@ void OptionsWindow::build_controls() {
     auto* application_label = new QLabel(this);
     auto* disabled_label = new QLabel(this);
     auto* game_name_label = new QLabel(this);
+    offer_note_ = new QLabel(this);
     apply_button_ = new QPushButton(this);
     save_button_ = new QPushButton(this);
     load_button_ = new QPushButton(this);
@@ -98,6 +111,7 @@ void OptionsWindow::build_controls() {
         {box(F::DisabledPath),    "DISADDONPATH", 2400, 600,  6855, 285},
         {game_name_label,                  "LABEL3",       240,  960,  1695, 375, tr("Name Of Game")},
         {box(F::GameName),        "gAMENAME",     2400, 960,  6855, 285},
+        {offer_note_,             "OFFER",        240,  1275, 9015, 270},
         {frame(1),                "Frame1",       240,  1560, 9015, 855},
         {box(F::Type1Name),       "AT1",          120,  360,  2295, 285},
         {box(F::Type1Folder),     "AT1P",         2520, 360,  6375, 285},
@@ -119,6 +133,10 @@ void OptionsWindow::build_controls() {
     // a click anywhere on a box reaches the box.
     for (QLabel* label : {application_label, disabled_label, game_name_label})
         label->lower();
+    // The line that says a profile opened from outside waits for Apply: light on the dark grey.
+    set_colours(offer_note_, kWindowColour, QColor(0xff, 0xd8, 0x60));
+    offer_note_->setTextFormat(Qt::PlainText);
+    offer_note_->hide();
 
     // What a screen reader calls each box: the label's words, and for the type boxes which type
     // and which of its two boxes.
@@ -147,8 +165,18 @@ void OptionsWindow::bind_fields() {
         const auto field = SettingsField(i);
         show_field(field, settings_.get(field));
         connect(box(field), &QLineEdit::textChanged, this, [this, field](const QString& text) {
-            if (!showing_field_)
+            if (showing_field_)
+                return;
+            if (offered_path_.isEmpty()) {
                 settings_.set(field, text);
+                return;
+            }
+            // Typed over a profile offered: the offer changes, the Settings wait for Apply.
+            offered_[std::size_t(field)] = text;
+            for (int n = 1; n <= kTypeCount; ++n) {
+                if (field == Settings::name_field(n))
+                    frame(n)->setTitle(literal_caption(text));
+            }
         });
     }
     for (int n = 1; n <= kTypeCount; ++n)
@@ -174,6 +202,8 @@ void OptionsWindow::show_field(SettingsField field, const QString& value) {
 }
 
 void OptionsWindow::field_changed(SettingsField field, const QString& value) {
+    if (!offered_path_.isEmpty())
+        return;  // the boxes show the offer; they show the Settings again once it is taken or dropped
     show_field(field, value);
     for (int n = 1; n <= kTypeCount; ++n) {
         if (field == Settings::name_field(n))
@@ -181,9 +211,66 @@ void OptionsWindow::field_changed(SettingsField field, const QString& value) {
     }
 }
 
+const QString& OptionsWindow::shown_value(SettingsField field) const {
+    return offered_path_.isEmpty() ? settings_.get(field) : offered_[std::size_t(field)];
+}
+
+void OptionsWindow::show_all_fields() {
+    for (int i = 0; i < kSettingsFieldCount; ++i)
+        show_field(SettingsField(i), shown_value(SettingsField(i)));
+    for (int n = 1; n <= kTypeCount; ++n)
+        frame(n)->setTitle(literal_caption(shown_value(Settings::name_field(n))));
+}
+
+bool OptionsWindow::offer_profile(const QString& path) {
+    const ProfileRead read = read_profile(path);
+    if (!read.all_succeeded) {
+        report_failure();
+        return false;
+    }
+    offered_path_ = path;
+    offered_ = read.values;
+    // The whole line in its place, the path cut in the middle where it is too long.
+    const QString line = tr("Opened from %1. Nothing changes until you press Apply; closing this window keeps "
+                            "your settings.");
+    const QFontMetrics metrics = offer_note_->fontMetrics();
+    const int room = offer_note_->width() - metrics.horizontalAdvance(line.arg(QString()));
+    offer_note_->setText(line.arg(metrics.elidedText(path, Qt::ElideMiddle, std::max(room, 0))));
+    offer_note_->setToolTip(line.arg(path));
+    offer_note_->show();
+    show_all_fields();
+    return true;
+}
+
+bool OptionsWindow::take_offer() {
+    if (offered_path_.isEmpty())
+        return true;
+    const QString path = std::exchange(offered_path_, QString());
+    offer_note_->hide();
+    settings_.set_from(offered_);
+    show_all_fields();
+    return files_.write_last_profile(path).ok();
+}
+
+void OptionsWindow::drop_offer() {
+    if (offered_path_.isEmpty())
+        return;
+    offered_path_.clear();
+    offer_note_->hide();
+    show_all_fields();
+}
+
+void OptionsWindow::closeEvent(QCloseEvent* event) {
+    drop_offer();
+    QWidget::closeEvent(event);
+}
+
 void OptionsWindow::apply() {
+    const bool kept = take_offer();
     hide();
     Q_EMIT applied();
+    if (!kept)
+        report_failure();
 }
 
 void OptionsWindow::save_settings() {
@@ -191,6 +278,8 @@ void OptionsWindow::save_settings() {
     profile_dialog_.closed(chosen, kProfileFilter);
     if (!chosen)
         return;
+    // Saving a profile offered keeps it: what the boxes show becomes the settings saved.
+    (void)take_offer();
     if (!write_profile(settings_, *chosen) || !files_.write_last_profile(*chosen)) {
         report_failure();
         return;
@@ -212,6 +301,7 @@ bool OptionsWindow::load_profile(const QString& path) {
         report_failure();
         return false;
     }
+    drop_offer();
     settings_.set_from(read.values);
     if (!files_.write_last_profile(path)) {
         report_failure();

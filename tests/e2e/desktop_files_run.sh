@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on an X display (run it under xvfb-run) as the desktop starts it: the
 # keyboard way into the menu bar (F10, Right past Edit and View, Right, Enter opens Setup), then a settings profile named
-# by a relative path on the command line of a second start, which the running copy loads, and
+# by a relative path on the command line of a second start, which the running copy shows in its
+# options window and takes only when Apply is pressed there, and
 # an add-on opened the same way, which the running copy offers in its install window; Escape
 # closes that window. Usage: desktop_files_run.sh <kitvane binary> <close_window helper>
 set -euo pipefail
@@ -42,8 +43,14 @@ options=$(wait_for_window '^Kitvane Options$')
 echo "F10, Right, Right, Right, Enter opened Setup"
 
 # A second start, in another folder, with a relative path: it ends at once, and the running copy
-# loads the profile as Load Settings would: the next start loads it too.
+# shows the profile in its options window; nothing changes until Apply, which takes it, and the
+# next start loads it too.
 (cd "$work/profiles" && timeout 20 "$work/p/kitvane" other.KVF) || fail "the second start with a profile failed"
+sleep 1
+if grep -q "profiles/other.KVF" "$work/p/KitvaneUSRD.Dat"; then
+  fail "the profile opened from outside was taken before Apply"
+fi
+xdotool mousemove --window "$options" 84 376 click 1  # Apply
 for _ in $(seq 100); do
   grep -q "profiles/other.KVF" "$work/p/KitvaneUSRD.Dat" && break
   sleep 0.1
@@ -51,7 +58,7 @@ done
 grep -q "\"$work/profiles/other.KVF\"" "$work/p/KitvaneUSRD.Dat" ||
   fail "the running copy did not load other.KVF: KitvaneUSRD.Dat holds $(cat "$work/p/KitvaneUSRD.Dat")"
 [ "$(pgrep -c -f "^$work/p/kitvane")" -eq 1 ] || fail "more than one copy runs"
-echo "kitvane other.KVF loaded the profile in the running copy"
+echo "kitvane other.KVF offered the profile in the running copy, and Apply took it"
 
 # An add-on opened the same way: the install window opens for it, into the type's folder.
 (cd "$work/downloads" && timeout 20 "$work/p/kitvane" fortress.map) || fail "the second start with an add-on failed"

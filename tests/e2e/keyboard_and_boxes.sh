@@ -128,6 +128,28 @@ type_text "great castle"
 wait_for_bytes "$work/castle.map.ADF" '50,"great castle"\r\n'
 wait_for_bytes "$work/old.map.ADF" '50,"NO INFO"\r\n'
 
+# F10 leads into the menu bar; Enter opens File, Down goes to the install item and Enter opens
+# the install window, which Escape closes: the keyboard is back in the main window, in the notes,
+# with or without a window manager. $KITVANE_SHOTS (a folder), where set, takes pictures.
+press F10
+sleep 0.8
+if [ -n "${KITVANE_SHOTS:-}" ]; then
+  import -window root "$KITVANE_SHOTS/f10_file_highlighted.png"
+fi
+press Return Down Return
+install=$(wait_for_window '^Install An Addon$')
+[ -n "$install" ] || fail "F10, Enter, Down, Enter did not open the install window"
+wait_for_focus "$install" || fail "the install window does not have the focus"
+press Escape
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --name '^Install An Addon$' 2>/dev/null | wc -l)" -eq 0 ] && break
+  sleep 0.1
+done
+wait_for_focus "$main" || fail "the keyboard did not come back to the main window (it is in $(xdotool getwindowfocus))"
+type_text " again"
+wait_for_bytes "$work/castle.map.ADF" '50,"great castle again"\r\n'
+echo "the keyboard came back to the main window after the install window closed"
+
 echo "closing window $main"
 "$closer" "$main"
 for _ in $(seq 300); do

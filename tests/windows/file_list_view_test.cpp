@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -183,6 +184,62 @@ private Q_SLOTS:
         }
         QCOMPARE(kitvane::selected_names(list.selection_model), selected);
         QCOMPARE(view.currentIndex().data(AddonList::NameRole).toString(), last);
+    }
+
+    // A double click, as the window system gives it (press, release, press, double click,
+    // release), with or without Ctrl, on a name selected or not: the list acts on the name
+    // double-clicked together with the others selected.
+    void a_double_click_acts_on_its_name_data() {
+        QTest::addColumn<QStringList>("before");  // names clicked first: "name" or "ctrl:name"
+        QTest::addColumn<QString>("double_clicked");  // "name" or "ctrl:name"
+        QTest::addColumn<QStringList>("chosen");  // the names selected when the list says a name was chosen
+
+        QTest::newRow("plain, on the one selected") << QStringList{"b.pak"} << "b.pak" << QStringList{"b.pak"};
+        QTest::newRow("plain, on another") << QStringList{"b.pak"} << "d.pak" << QStringList{"d.pak"};
+        QTest::newRow("ctrl, on one of several selected")
+            << QStringList{"b.pak", "ctrl:d.pak", "ctrl:f.pak"} << "ctrl:d.pak" << QStringList{"b.pak", "d.pak", "f.pak"};
+        QTest::newRow("ctrl, on the one selected") << QStringList{"c.pak"} << "ctrl:c.pak" << QStringList{"c.pak"};
+        QTest::newRow("ctrl, on one not selected")
+            << QStringList{"a.pak", "ctrl:b.pak"} << "ctrl:e.pak" << QStringList{"a.pak", "b.pak", "e.pak"};
+    }
+    void a_double_click_acts_on_its_name() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, double_clicked);
+        QFETCH(QStringList, chosen);
+        kitvane::test::TempFolder folder;
+        for (const char* file : {"a.pak", "b.pak", "c.pak", "d.pak", "e.pak", "f.pak"})
+            folder.write(QString::fromLatin1(file), "x");
+        kitvane::test::SelectableList list;
+        QVERIFY(list.set_folder(folder.path()));
+        RecordingView view(list, list.selection_model);
+        view.setDragEnabled(true);
+        view.resize(200, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto keys_of = [](const QString& click) {
+            return click.startsWith("ctrl:") ? Qt::KeyboardModifiers(Qt::ControlModifier) : Qt::KeyboardModifiers();
+        };
+        const auto point_of = [&](const QString& click) {
+            return view.visualRect(list.index(list.row_of(click.section(':', -1)))).center();
+        };
+        for (const QString& click : before) {
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, keys_of(click), point_of(click));
+            QTest::qWait(QApplication::doubleClickInterval() + 50);  // no double click of its own
+        }
+        QStringList selected_when_chosen;
+        connect(&view, &FileListView::chosen, this,
+                [&] { selected_when_chosen = kitvane::selected_names(list.selection_model); });
+        const Qt::KeyboardModifiers keys = keys_of(double_clicked);
+        const QPoint at = point_of(double_clicked);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, keys, at);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, keys, at);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, keys, at);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), view.viewport()->mapToGlobal(QPointF(at)),
+                          Qt::LeftButton, Qt::LeftButton, keys);
+        QApplication::sendEvent(view.viewport(), &twice);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, keys, at);
+        QCOMPARE(selected_when_chosen, chosen);
+        QCOMPARE(view.currentIndex().data(AddonList::NameRole).toString(), double_clicked.section(':', -1));
     }
 
     // Ctrl+A takes every name, Space takes the name at the keyboard position out and in again.

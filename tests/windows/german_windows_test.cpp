@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QItemSelectionModel>
 #include <QtTest>
 
 using kitvane::test::MainWindowWorld;
@@ -97,6 +98,7 @@ private Q_SLOTS:
         row("main", "About", "Über");
         row("main", "WN", "Was ist neu?");
         row("main", "RAF", "Alle Dateien entfernen");
+        row("main", "QUIT", "Beenden");
         row("main", "Frame1", "Add-on-Info");
         row("main", "RAT", "Bewertung");
         row("main", "Command1", "Info löschen");
@@ -150,6 +152,28 @@ private Q_SLOTS:
         world.control<QAbstractButton>("ActivateAddon")->click();
         QCOMPARE(world.window->findChild<QAction*>(QStringLiteral("UNDO"))->text(),
                  QStringLiteral("Aktivieren von old.map rückgängig machen"));
+    }
+
+    // The titles of the program's own boxes are its texts, translated as every other (the
+    // English ones stay as they are): the delete question for one add-on and for several.
+    void box_titles_are_german_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("one add-on") << QStringList{QStringLiteral("a.map")};
+        QTest::newRow("several add-ons") << QStringList{QStringLiteral("a.map"), QStringLiteral("b.map")};
+    }
+    void box_titles_are_german() {
+        QFETCH(QStringList, selected);
+        MainWindowWorld world;
+        world.set_up_folders({}, {QStringLiteral("a.map"), QStringLiteral("b.map")});
+        QItemSelectionModel& selection = world.workspace.selection(kitvane::Side::Disabled);
+        for (const QString& name : selected) {
+            const int row = world.workspace.disabled_list().row_of(name);
+            selection.setCurrentIndex(world.workspace.disabled_list().index(row), QItemSelectionModel::Select);
+        }
+        world.dialogs.expect_yes_no(false);
+        world.control<QAbstractButton>("DELUNACTIVATEDADDON")->click();
+        QVERIFY(world.dialogs.all_answered());
+        QCOMPARE(world.dialogs.shown.constFirst().title, QString::fromUtf8("Zur Liste gelöschter Add-ons hinzufügen?"));
     }
 
     void nothing_is_left_in_english() {

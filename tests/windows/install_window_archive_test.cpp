@@ -7,6 +7,7 @@
 #include "support/fake_starter.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 #include "windows/install_window.h"
 
 #include <QDir>
@@ -121,8 +122,8 @@ private Q_SLOTS:
         InstallWindow window(maps, *fake, *workspace);
         fake->expect_open_file(archive);
         window.install_addon();
-        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
-        QCOMPARE(window.listed_archive(), archive);
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archives().isEmpty(); }));
+        QCOMPARE(window.listed_archives(), QStringList{archive});
         QCOMPARE(rows(window.results()),
                  (QStringList{" Files in " + archive + " (the checked ones will be installed):", "[x] good.pak",
                               "[ ] readme.txt", "    ../escape.pak - never installed: its name leads out of the folder"}));
@@ -134,7 +135,7 @@ private Q_SLOTS:
         window.install_addon();  // no dialog: the archive's files are installed
         QCOMPARE(QDir(maps).entryList(QDir::Files | QDir::Hidden), installed);
         QVERIFY(QFile::exists(archive));
-        QVERIFY(window.listed_archive().isEmpty());
+        QVERIFY(window.listed_archives().isEmpty());
         if (installed.isEmpty())
             QCOMPARE(rows(window.results()), QStringList{" No file of " + archive + " was installed: none was checked."});
         else
@@ -180,17 +181,17 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(ticks > 3);
         QTest::keyClick(&window, Qt::Key_Return);
-        QCOMPARE(window.reading_archive(), last);
-        QVERIFY(window.listed_archive().isEmpty());
+        QCOMPARE(window.reading_archives(), QStringList{last});
+        QVERIFY(window.listed_archives().isEmpty());
         QCOMPARE(rows(window.results()), QStringList{" Reading " + last + " ..."});
         QVERIFY(!install->isEnabled());
         QVERIFY(QDir(maps).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         gate.let_through();
-        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
-        QVERIFY(window.reading_archive().isEmpty());
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archives().isEmpty(); }));
+        QVERIFY(window.reading_archives().isEmpty());
         QVERIFY(install->isEnabled());
-        QCOMPARE(window.listed_archive(), listed ? last : QString());
+        QCOMPARE(window.listed_archives(), listed ? QStringList{last} : QStringList{});
         const QString first = window.results()->item(0)->text();
         if (listed)
             QCOMPARE(first, heading.arg(last));
@@ -202,13 +203,97 @@ private Q_SLOTS:
         QVERIFY(!rows(window.results()).join('\n').contains(chosen.size() > 1 ? "good.pak" : "other.pak"));
     }
 
+    // Several files given at once (the command line, a second start, a drop): every file and
+    // every archive's files are listed at once, each archive's under its name, and one press of
+    // Install Addon installs all that are checked. A damaged archive among them is named in its
+    // place and the others install.
+    void several_files_are_listed_at_once_data() {
+        QTest::addColumn<QStringList>("given");      // files in the downloads
+        QTest::addColumn<QStringList>("unchecked");  // rows whose box the user clears
+        QTest::addColumn<QStringList>("listed");     // the list before the press ("[x]" checked)
+        QTest::addColumn<QStringList>("installed");  // the folder's files after it
+        const QString files_in = QStringLiteral(" Files in %1 (the checked ones will be installed):");
+        QTest::newRow("three archives")
+            << QStringList{"a.7z", "b.tar.gz", "c.zip"} << QStringList{}
+            << QStringList{files_in.arg("<down>/a.7z"), "[x] alpha.pak", "[ ] alpha.txt", files_in.arg("<down>/b.tar.gz"),
+                           "[x] bravo.pak", files_in.arg("<down>/c.zip"), "[x] charlie.pak", "[x] charlie2.pak"}
+            << QStringList{"alpha.pak", "bravo.pak", "charlie.pak", "charlie2.pak"};
+        QTest::newRow("archives and a plain file, some unchecked")
+            << QStringList{"loose.pak", "a.7z", "c.zip"} << QStringList{" alpha.pak", " charlie2.pak"}
+            << QStringList{"[x] To install: <down>/loose.pak", files_in.arg("<down>/a.7z"), "[x] alpha.pak", "[ ] alpha.txt",
+                           files_in.arg("<down>/c.zip"), "[x] charlie.pak", "[x] charlie2.pak"}
+            << QStringList{"charlie.pak", "loose.pak"};
+        QTest::newRow("a damaged archive among them")
+            << QStringList{"a.7z", "broken.zip", "b.tar.gz"} << QStringList{}
+            << QStringList{files_in.arg("<down>/a.7z"), "[x] alpha.pak", "[ ] alpha.txt", "!<down>/broken.zip",
+                           files_in.arg("<down>/b.tar.gz"), "[x] bravo.pak"}
+            << QStringList{"alpha.pak", "bravo.pak"};
+    }
+    void several_files_are_listed_at_once() {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, unchecked);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, installed);
+        QVERIFY(kitvane::test::make_archive(downloads + "/a.7z", test::MadeFormat::SevenZip,
+                                   {{"alpha.pak", "a"}, {"alpha.txt", "about alpha"}}));
+        QVERIFY(kitvane::test::make_archive(downloads + "/b.tar.gz", test::MadeFormat::TarGz, {{"bravo.pak", "b"}}));
+        QVERIFY(kitvane::test::make_archive(downloads + "/c.zip", test::MadeFormat::Zip,
+                                   {{"charlie.pak", "c"}, {"charlie2.pak", "c2"}}));
+        TempFolder::write_file(downloads + "/broken.zip", "PK\x03\x04 not really");
+        TempFolder::write_file(downloads + "/loose.pak", "loose");
+        QStringList paths;
+        for (const QString& name : given)
+            paths << downloads + "/" + name;
+
+        InstallWindow window(maps, *fake, *workspace);
+        window.show();
+        window.give_files(paths);
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archives().isEmpty(); }));
+        QStringList shown = rows(window.results());
+        for (QString& row : shown)
+            row.replace(downloads, "<down>");
+        // A damaged archive's line names it (and what is wrong, in the reader's words).
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (listed[i].startsWith('!')) {
+                QVERIFY2(i < shown.size() && shown[i].contains(listed[i].mid(1)), qPrintable(shown.value(i)));
+                shown[i] = listed[i];
+            }
+        }
+        QCOMPARE(shown, listed);
+        QVERIFY(window.findChild<QPushButton*>("Command1")->isEnabled());
+        for (const QString& row : unchecked) {
+            QListWidgetItem* item = window.results()->findItems(row, Qt::MatchExactly).value(0);
+            QVERIFY2(item, qPrintable(row));
+            item->setCheckState(Qt::Unchecked);
+        }
+        if (!unchecked.isEmpty()) {
+            // A file given plainly is checked like the archives' add-ons.
+            QListWidgetItem* loose = window.results()->item(0);
+            QCOMPARE(loose->checkState(), Qt::Checked);
+        }
+
+        window.install_addon();  // one press, no dialog
+        QCOMPARE(QDir(maps).entryList(QDir::Files | QDir::Hidden), installed);
+        QVERIFY(window.waiting_files().isEmpty());
+        const QString results = rows(window.results()).join('\n');
+        for (const QString& name : installed)
+            QVERIFY2(results.contains(name), qPrintable(results));
+        for (const QString& name : given) {
+            if (name.contains('.') && name != "loose.pak" && name != "broken.zip")
+                QVERIFY2(QFile::exists(downloads + "/" + name), qPrintable(name));  // archives stay
+        }
+        fake->expect_open_file(std::nullopt);  // the next press asks for a file again
+        window.install_addon();
+    }
+
     void a_damaged_archive_is_named_and_installs_nothing() {
         const QString archive = downloads + "/broken.7z";
         TempFolder::write_file(archive, "7z\xbc\xaf\x27\x1c not really");
         InstallWindow window(maps, *fake, *workspace);
         window.give_files({archive});
-        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archive().isEmpty(); }));
-        QVERIFY(window.listed_archive().isEmpty());
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archives().isEmpty(); }));
+        QVERIFY(window.listed_archives().isEmpty());
+        QVERIFY(window.waiting_files().isEmpty());
         QCOMPARE(window.results()->count(), 1);
         QVERIFY2(window.results()->item(0)->text().contains(archive), qPrintable(window.results()->item(0)->text()));
         QVERIFY(QDir(maps).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -221,4 +306,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(kitvane::InstallWindowArchiveTest)
 #include "install_window_archive_test.moc"
-#include "support/waits.h"

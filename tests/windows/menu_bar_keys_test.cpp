@@ -4,8 +4,12 @@
 #include "windows/options_window.h"
 
 #include <QMenu>
+#include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QtTest>
+
+#include <cstdlib>
 
 using kitvane::test::MainWindowWorld;
 
@@ -33,6 +37,23 @@ private:
     std::unique_ptr<MainWindowWorld> world_;
     QMenuBar* bar() const { return world_->window->menuBar(); }
     QString highlighted() const { return bar()->activeAction() ? bar()->activeAction()->text() : QString(); }
+    // The share of the pixels of a menu's place in the bar, as drawn now, that are the highlight
+    // colour.
+    double highlight_share(QAction* action) const {
+        const QRect place = bar()->actionGeometry(action);
+        const QImage drawn = bar()->grab(place).toImage();
+        const QColor highlight = bar()->palette().color(QPalette::Active, QPalette::Highlight);
+        int same = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (std::abs(pixel.red() - highlight.red()) + std::abs(pixel.green() - highlight.green()) +
+                        std::abs(pixel.blue() - highlight.blue()) <= 24)
+                    ++same;
+            }
+        }
+        return drawn.isNull() ? 0.0 : double(same) / double(drawn.width() * drawn.height());
+    }
 
 private Q_SLOTS:
     void init() {
@@ -124,12 +145,77 @@ private Q_SLOTS:
         QCOMPARE(highlighted(), QString());
         QCOMPARE(QApplication::focusWidget(), button);
     }
+    // The menu that has the keyboard is seen: drawn in the highlight colour, and only it, on the
+    // way in and as the arrows move along the bar.
+    void the_menu_with_the_keyboard_shows_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("rights");  // presses of Right after the way in
+        QTest::addColumn<QString>("highlighted_menu");
+        QTest::newRow("F10") << QStringLiteral("F10") << 0 << QStringLiteral("File");
+        QTest::newRow("Alt") << QStringLiteral("Alt") << 0 << QStringLiteral("File");
+        QTest::newRow("F10, Right") << QStringLiteral("F10") << 1 << QStringLiteral("Edit");
+        QTest::newRow("Alt, Right three times") << QStringLiteral("Alt") << 3 << QStringLiteral("Setup");
+    }
+    void the_menu_with_the_keyboard_shows() {
+        QFETCH(QString, keys);
+        QFETCH(int, rights);
+        QFETCH(QString, highlighted_menu);
+        // Before: no menu of the bar is drawn in the highlight colour.
+        QTest::qWait(50);  // the bar takes its keys from the event loop on
+        for (QAction* action : bar()->actions())
+            QCOMPARE(highlight_share(action), 0.0);
+        press(world_->control("ActivateAddon"), keys);
+        QTRY_COMPARE(highlighted(), QStringLiteral("File"));
+        for (int i = 0; i < rights; ++i)
+            QTest::keyClick(bar(), Qt::Key_Right);
+        QCOMPARE(highlighted(), highlighted_menu);
+        for (QAction* action : bar()->actions()) {
+            if (action->text() == highlighted_menu)
+                QVERIFY2(highlight_share(action) > 0.3, qPrintable(QString::number(highlight_share(action))));
+            else
+                QCOMPARE(highlight_share(action), 0.0);
+        }
+        QTest::keyClick(bar(), Qt::Key_Escape);
+        QTRY_COMPARE(highlighted(), QString());
+        QCOMPARE(highlight_share(bar()->actions().constFirst()), 0.0);
+    }
+
     // The captions keep no access keys.
     void captions_are_unchanged() {
         QStringList captions;
         for (QAction* action : bar()->actions())
             captions << action->text();
         QCOMPARE(captions, (QStringList{"File", "Edit", "View", "Setup", "Help", "Remove All Files"}));
+    }
+
+    // Last: the program's end asked for here would end any modal loop a later test runs.
+    // File > Quit, or Ctrl+Q wherever the keyboard is in the program, ends it as the close box
+    // does: the main window closes.
+    void quit_closes_the_window_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q in the main window") << QStringLiteral("main");
+        QTest::newRow("Ctrl+Q in the options window") << QStringLiteral("options");
+        QTest::newRow("File > Quit") << QStringLiteral("menu");
+    }
+    void quit_closes_the_window() {
+        QFETCH(QString, how);
+        auto* quit = world_->window->findChild<QAction*>(QStringLiteral("QUIT"));
+        QVERIFY(quit);
+        QCOMPARE(quit->text(), QStringLiteral("Quit"));
+        QVERIFY(world_->window->findChild<QMenu*>(QStringLiteral("File"))->actions().contains(quit));
+        if (how == QLatin1String("menu")) {
+            quit->trigger();
+        } else {
+            QWidget* at = world_->control("ActivateAddon");
+            if (how == QLatin1String("options")) {
+                world_->window->open_options();
+                QVERIFY(QTest::qWaitForWindowActive(world_->window->options_window()));
+                at = world_->window->options_window()->box(kitvane::SettingsField::GameName);
+            }
+            QTest::keyClick(at, Qt::Key_Q, Qt::ControlModifier);
+        }
+        QTRY_VERIFY(!world_->window->isVisible());
+        QVERIFY(!world_->window->options_window()->isVisible());
     }
 };
 

@@ -7,6 +7,8 @@
 #include "windows/opened_files.h"
 #include "windows/options_window.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include <functional>
@@ -67,11 +69,32 @@ private Q_SLOTS:
         QCOMPARE(kitvane::OpenedFiles::is_profile(path), profile);
     }
 
-    void a_profile_is_loaded_and_shown() {
+    // A profile opened from outside fills the options window and changes nothing: the settings,
+    // Launch and the profile the next start loads stay as they were until Apply (or Save
+    // Settings) takes it; the close box or Escape drops it. Launch runs the game of the settings
+    // in force before and after.
+    void an_opened_profile_waits_for_apply_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Apply") << QStringLiteral("Apply") << true;
+        QTest::newRow("Save Settings") << QStringLiteral("Save Settings") << true;
+        QTest::newRow("close box") << QStringLiteral("close box") << false;
+        QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+    }
+    void an_opened_profile_waits_for_apply() {
+        QFETCH(QString, ending);
+        QFETCH(bool, taken);
         MainWindowWorld world;
         world.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(world.window.get()));
+        const QString own_game = world.program.file(QStringLiteral("own.sh"));
+        const QString their_game = world.program.file(QStringLiteral("their.sh"));
+        world.program.write(QStringLiteral("own.sh"), "#!/bin/sh\n");
+        world.program.write(QStringLiteral("their.sh"), "#!/bin/sh\n");
+        world.settings.set(SettingsField::ApplicationPath, own_game);
+        world.settings.set(SettingsField::GameName, QStringLiteral("Mine"));
         kitvane::Settings other;
+        other.set(SettingsField::ApplicationPath, their_game);
         other.set(SettingsField::GameName, QStringLiteral("Raider"));
         other.set(SettingsField::Type1Name, QStringLiteral("Maps"));
         const QString profile = world.program.file(QStringLiteral("raider.kvf"));
@@ -79,11 +102,52 @@ private Q_SLOTS:
 
         kitvane::OpenedFiles opened(*world.window);
         opened.open({profile});
-        QTRY_VERIFY(world.window->options_window()->isVisible());
-        QCOMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Raider"));
-        QCOMPARE(world.window->options_window()->box(SettingsField::Type1Name)->text(), QStringLiteral("Maps"));
-        // The next start loads it, as after Load Settings.
-        QVERIFY(TempFolder::read_file(world.files.last_profile_file()).contains(profile.toUtf8()));
+        kitvane::OptionsWindow* options = world.window->options_window();
+        QTRY_VERIFY(options->isVisible());
+        // Shown, and said where it comes from; nothing taken.
+        QCOMPARE(options->box(SettingsField::GameName)->text(), QStringLiteral("Raider"));
+        QCOMPARE(options->box(SettingsField::ApplicationPath)->text(), their_game);
+        QCOMPARE(options->frame(1)->title(), QStringLiteral("Maps"));
+        QVERIFY(options->offer_note()->isVisible());
+        QVERIFY2(options->offer_note()->toolTip().contains(profile), qPrintable(options->offer_note()->toolTip()));
+        // The line stands whole in its place, its path cut in the middle where it must be.
+        QVERIFY(options->offer_note()->fontMetrics().horizontalAdvance(options->offer_note()->text()) <=
+                options->offer_note()->width());
+        QVERIFY(options->offer_note()->text().endsWith(QStringLiteral("keeps your settings.")));
+        QCOMPARE(options->offered_profile(), profile);
+        QCOMPARE(world.settings.get(SettingsField::ApplicationPath), own_game);
+        QCOMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Mine"));
+        QVERIFY(!QFile::exists(world.files.last_profile_file()));
+        QVERIFY(world.workspace.launch());
+        QCOMPARE(world.starter.started.constLast().program, own_game);
+
+        if (ending == QLatin1String("Apply")) {
+            options->apply();
+        } else if (ending == QLatin1String("Save Settings")) {
+            const QString saved = world.program.file(QStringLiteral("saved.KVF"));
+            world.dialogs.expect_save_file(saved);
+            world.dialogs.expect_inform();
+            options->save_settings();
+            QCOMPARE(kitvane::read_profile(saved).values[0], their_game);
+        } else if (ending == QLatin1String("close box")) {
+            options->close();
+        } else {
+            options->activateWindow();
+            QTRY_VERIFY(options->isActiveWindow());
+            QTest::keyClick(options->box(SettingsField::GameName), Qt::Key_Escape);
+        }
+        QVERIFY(!options->isVisible() || ending == QLatin1String("Save Settings"));
+        QVERIFY(options->offered_profile().isEmpty());
+        QVERIFY(!options->offer_note()->isVisible());
+        QCOMPARE(world.settings.get(SettingsField::GameName), taken ? QStringLiteral("Raider") : QStringLiteral("Mine"));
+        QCOMPARE(options->box(SettingsField::GameName)->text(), world.settings.get(SettingsField::GameName));
+        QCOMPARE(options->box(SettingsField::ApplicationPath)->text(), taken ? their_game : own_game);
+        if (ending == QLatin1String("Apply"))
+            QVERIFY(TempFolder::read_file(world.files.last_profile_file()).contains(profile.toUtf8()));
+        else if (!taken)
+            QVERIFY(!QFile::exists(world.files.last_profile_file()));
+        QVERIFY(world.workspace.launch());
+        QCOMPARE(world.starter.started.constLast().program, taken ? their_game : own_game);
         QVERIFY(world.dialogs.all_answered());
     }
 
@@ -101,6 +165,7 @@ private Q_SLOTS:
         QCOMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Kept"));
         QVERIFY(!QFile::exists(world.files.last_profile_file()));
         QVERIFY(!world.window->options_window()->isVisible());
+        QVERIFY(world.window->options_window()->offered_profile().isEmpty());
     }
 
     // Several add-ons: one install window, into the shown type's folder, names them all; one press
@@ -158,7 +223,11 @@ private Q_SLOTS:
         });
         world.window->open_install();
         QCOMPARE(while_open, QString());
-        QTRY_COMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Later"));
+        // Offered in the options window once the install window is gone; taken by Apply.
+        QTRY_COMPARE(world.window->options_window()->box(SettingsField::GameName)->text(), QStringLiteral("Later"));
+        QCOMPARE(world.settings.get(SettingsField::GameName), QString());
+        world.window->options_window()->apply();
+        QCOMPARE(world.settings.get(SettingsField::GameName), QStringLiteral("Later"));
     }
 };
 

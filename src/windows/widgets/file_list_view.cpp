@@ -40,9 +40,16 @@ FileListView::FileListView(AddonList& list, QItemSelectionModel& selection, QWid
         if (index.isValid() && selectionModel()->isSelected(index))
             Q_EMIT picked();
     });
+    // A double click acts on the name double-clicked, with the others selected. With Ctrl its
+    // first click took a selected name out of the selection: it is selected again first.
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            Q_EMIT chosen();
+        if (!index.isValid())
+            return;
+        if (!selectionModel()->isSelected(index))
+            as_user([&] {
+                selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            });
+        Q_EMIT chosen();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -12,10 +13,26 @@ namespace kitvane {
 
 namespace {
 
-// The desktop's style in every respect but one: a lone Alt leads into the menu bar.
+// The desktop's style in every respect but two: a lone Alt leads into the menu bar, and the menu
+// that has the keyboard there shows highlighted (styles such as Fusion highlight a menu of the
+// bar only while it is open, so that the keyboard's place would not be seen).
 class AltNavigationStyle : public QProxyStyle {
 public:
     explicit AltNavigationStyle(QStyle* base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuBarItem && (option->state & State_Selected) && (option->state & State_Enabled)) {
+            // Drawn as the style draws a menu open from the bar: in the highlight colour.
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                QStyleOptionMenuItem open = *item;
+                open.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &open, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returned) const override {
