@@ -341,6 +341,10 @@
         <source>%1 was not installed: it could not be written into %2 (%3).</source>
         <translation>%1 wurde nicht installiert: Die Datei konnte nicht nach %2 geschrieben werden (%3).</translation>
     </message>
+    <message>
+        <source>Cannot take %1 back from the trash: the file the trash holds under its name is another one now. Nothing was changed.</source>
+        <translation>%1 kann nicht aus dem Papierkorb zurückgeholt werden: die Datei, die der Papierkorb unter diesem Namen hält, ist jetzt eine andere. Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
