@@ -369,6 +369,10 @@
         <source>Cannot start %1: the application path must be a full path, starting with /.</source>
         <translation>%1 kann nicht gestartet werden: Der Anwendungspfad muss ein vollständiger Pfad sein, der mit / beginnt.</translation>
     </message>
+    <message>
+        <source>Cannot take %1 back from the trash: the file the trash holds under its name is another one now. Nothing was changed.</source>
+        <translation>%1 kann nicht aus dem Papierkorb zurückgeholt werden: die Datei, die der Papierkorb unter diesem Namen hält, ist jetzt eine andere. Es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>

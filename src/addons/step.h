@@ -2,6 +2,7 @@
 
 #include "addons/outcome.h"
 #include "addons/side.h"
+#include "addons/trash_entry.h"
 
 #include <QString>
 
@@ -33,6 +34,7 @@ public:
     struct Part {
         QString name;               // the add-on's file name
         QString in_trash;           // Delete: where the trash holds it; Install, taken back: where the installed file went
+        TrashEntry trashed;         // what the trash held at in_trash when the file went there
         QString replaced_in_trash;  // Move, Install: where the file that stood at its new name went
         bool listed = false;        // Delete: it went on the deleted add-ons list with this delete
         bool done = false;          // the part's change is in place

@@ -172,7 +172,7 @@ InstallResult Workspace::finish_install(InstallResult result, const QString& des
         notes_.reread(info_folder(), name);  // an info file may have come with it
         const Side side = list(Side::Active).folder() == destination ? Side::Active : Side::Disabled;
         auto step = std::make_shared<Step>(*this, Step::Kind::Install, side, FilePath(result.source).folder().text(), destination);
-        step->parts.push_back({name, {}, result.replaced_in_trash, false, true});
+        step->parts.push_back({name, {}, {}, result.replaced_in_trash, false, true});
         Q_EMIT step_done(step);
     }
     follower_.operation_done();

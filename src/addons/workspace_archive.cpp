@@ -49,7 +49,7 @@ ArchiveInstallResult Workspace::finish_archive(ArchiveInstallResult result) {
             continue;
         const QString name = FilePath(one.target).file_name();
         names.push_back(name);
-        step->parts.push_back({name, {}, one.replaced_in_trash, false, true});
+        step->parts.push_back({name, {}, {}, one.replaced_in_trash, false, true});
         if (!result.notes.isEmpty())
             (void)pane_.give_first_notes(name, result.notes);
     }

@@ -56,7 +56,8 @@ Outcome Workspace::delete_addons(Side side, const QStringList& names, bool remem
             continue;
         }
         follower_.deleted(name, side);
-        step->parts.push_back({name, in_trash, {}, newly_listed && !listed_before.contains(name), true});
+        step->parts.push_back({name, in_trash, for_good ? TrashEntry() : trash_entry_at(in_trash), {},
+                               newly_listed && !listed_before.contains(name), true});
     }
     (void)deleted_.remove(unlist);
     const int count = int(step->parts.size());
@@ -81,7 +82,13 @@ Outcome Workspace::take_back_deletes(Step& step) {
         if (!part.done)
             continue;
         ++asked;
-        if (Status taken = take_back_from_trash(part.in_trash, FilePath(step.to_folder).joined(part.name).text(), fs_); !taken) {
+        const QString original = FilePath(step.to_folder).joined(part.name).text();
+        // Only the very file the delete put into the trash comes back.
+        if (Status own = check_trash_entry(part.in_trash, part.trashed, original); !own) {
+            failed.push_back({part.name, Outcome::failed(std::move(own))});
+            continue;
+        }
+        if (Status taken = take_back_from_trash(part.in_trash, original, fs_); !taken) {
             failed.push_back({part.name, Outcome::failed(std::move(taken))});
             continue;
         }
@@ -129,6 +136,7 @@ Outcome Workspace::delete_again(Step& step) {
             continue;
         }
         part.in_trash = deleted.in_trash;
+        part.trashed = trash_entry_at(part.in_trash);
         part.done = true;
         gone.push_back(part.name);
     }

@@ -46,7 +46,7 @@ Outcome Workspace::move_names(Side from, const QStringList& names) {
     auto step = std::make_shared<Step>(*this, Step::Kind::Move, from, from_folder, to_folder);
     step->parts.reserve(std::size_t(names.size()));
     for (const QString& name : names)
-        step->parts.push_back({name, {}, {}, false, false});
+        step->parts.push_back({name, {}, {}, {}, false, false});
     return run_moves(step, Origin::Forward);
 }
 
@@ -126,11 +126,12 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
     const QString& first = copied.names.constFirst();
     const QString label = copied.names.size() == 1 ? first : QStringLiteral("%1 \u2026 (%2)").arg(first).arg(copied.names.size());
     auto moved = std::make_shared<std::vector<MoveResult>>();
+    const QStringList names = copied.names;  // for the job; the run itself goes to its end
     Outcome started = Outcome::about(Outcome::Kind::Started, first);
     started.count = int(copied.names.size());
     jobs_.start(
         keys, label, total,
-        [this, moved, names = copied.names, from_folder, to_folder](JobControl& control) {
+        [this, moved, names, from_folder, to_folder](JobControl& control) {
             qint64 before = 0;
             for (const QString& name : names) {
                 const QString source = FilePath(from_folder).joined(name).text();

@@ -90,6 +90,7 @@ Outcome Workspace::take_back_install(Step& step, Step::Part& part) {
         return Outcome::failed(std::move(trashed.status));
     }
     part.in_trash = trashed.in_trash;
+    part.trashed = trash_entry_at(part.in_trash);
     part.done = false;
     show_removed(step.to_folder, {part.name});
     if (!part.replaced_in_trash.isEmpty()) {
@@ -112,6 +113,8 @@ Outcome Workspace::install_again(Step& step, Step::Part& part) {
         part.replaced_in_trash = in_trash;
         show_removed(step.to_folder, {part.name});
     }
+    if (Status own = check_trash_entry(part.in_trash, part.trashed, path); !own)
+        return Outcome::failed(std::move(own));
     if (Status back = take_back_from_trash(part.in_trash, path, fs_); !back)
         return Outcome::failed(std::move(back));
     part.done = true;

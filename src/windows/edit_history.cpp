@@ -6,17 +6,40 @@
 #include <QCoreApplication>
 #include <QKeySequence>
 
+#include <utility>
+
 namespace kitvane {
 
-// One step on the stack. The stack only keeps the place: the work is done before it moves.
+// One step on the stack: undo() takes it back, redo() does it again, each through the step
+// itself. The operation has done the step before it comes here, so the redo() of the push finds
+// every part done and does nothing.
 class EditHistory::StepCommand : public QUndoCommand {
 public:
-    explicit StepCommand(std::shared_ptr<Step> step) : step_(std::move(step)) { setText(describe(*step_)); }
-    void undo() override {}
-    void redo() override {}
+    StepCommand(EditHistory& history, std::shared_ptr<Step> step) : history_(history), step_(std::move(step)) {
+        setText(describe(*step_));
+    }
+    ~StepCommand() override {
+        if (history_.running_ == this)
+            history_.running_ = nullptr;  // its job goes on; the step learns where the files went
+    }
+    void undo() override { run(true); }
+    void redo() override { run(false); }
+
     const std::shared_ptr<Step>& step() const { return step_; }
+    // The outcome of the last undo() or redo(), and whether it changed anything yet.
+    const Outcome& outcome() const { return outcome_; }
+    bool changed() const { return step_->done_count() != done_before_; }
+    // The stack goes back to where the step stays: the next undo() or redo() does nothing.
+    void hold() { holding_ = true; }
 
 private:
+    void run(bool back) {
+        if (std::exchange(holding_, false))
+            return;
+        done_before_ = step_->done_count();
+        outcome_ = back ? step_->take_back() : step_->do_again();
+    }
+
     // "Activate x.pak" for one add-on, "Activate 12 add-ons" for several; the files of one
     // archive are named by the archive.
     static QString describe(const Step& step) {
@@ -39,7 +62,11 @@ private:
         return name;
     }
 
+    EditHistory& history_;
     std::shared_ptr<Step> step_;
+    Outcome outcome_ = Outcome::done();
+    int done_before_ = 0;
+    bool holding_ = false;
 };
 
 EditHistory::EditHistory(Workspace& workspace, Report report, QObject* parent)
@@ -51,11 +78,21 @@ EditHistory::EditHistory(Workspace& workspace, Report report, QObject* parent)
     connect(undo_, &QAction::triggered, this, &EditHistory::undo);
     connect(redo_, &QAction::triggered, this, &EditHistory::redo);
     connect(&workspace_, &Workspace::step_done, this, &EditHistory::push);
-    connect(&workspace_, &Workspace::job_finished, this,
-            [this](const Outcome& outcome, Side, Workspace::Origin origin) { job_finished(outcome, origin); });
+    // A step taken back or again as a job: the window reports what became of it; the stack
+    // comes back where the job changed nothing.
+    connect(&workspace_, &Workspace::job_finished, this, [this](const Outcome&, Side, Workspace::Origin origin) {
+        if (origin == Workspace::Origin::Forward || !running_)
+            return;
+        settle(std::exchange(running_, nullptr), running_back_);
+    });
     connect(&workspace_.jobs(), &JobRunner::busy_changed, this, &EditHistory::update_actions);
     connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::update_actions);
     update_actions();
+}
+
+EditHistory::~EditHistory() {
+    running_ = nullptr;
+    stack_.clear();
 }
 
 EditHistory::StepCommand* EditHistory::command_at(int index) const {
@@ -64,7 +101,7 @@ EditHistory::StepCommand* EditHistory::command_at(int index) const {
 }
 
 void EditHistory::push(const std::shared_ptr<Step>& step) {
-    stack_.push(new StepCommand(step));
+    stack_.push(new StepCommand(*this, step));
     update_actions();
 }
 
@@ -72,52 +109,42 @@ void EditHistory::undo() {
     StepCommand* command = command_at(stack_.index() - 1);
     if (!command || workspace_.jobs().busy())
         return;
-    const Outcome outcome = command->step()->take_back();
-    if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
-        stack_.undo();
-        if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)
-            report_(outcome);
-        if (outcome.kind == Outcome::Kind::Started) {
-            pending_index_ = stack_.index();
-            pending_origin_ = Workspace::Origin::Undo;
-        }
-        return;
-    }
-    report_(outcome);
+    stack_.undo();
+    ran(command, true);
 }
 
 void EditHistory::redo() {
     StepCommand* command = command_at(stack_.index());
     if (!command || workspace_.jobs().busy())
         return;
-    const Outcome outcome = command->step()->do_again();
-    if (outcome.ok() || outcome.kind == Outcome::Kind::Started || outcome.count > 0) {
-        stack_.redo();
-        if (!outcome.ok() && outcome.kind != Outcome::Kind::Started)
-            report_(outcome);
-        if (outcome.kind == Outcome::Kind::Started) {
-            pending_index_ = stack_.index();
-            pending_origin_ = Workspace::Origin::Redo;
-        }
-        return;
-    }
-    report_(outcome);
+    stack_.redo();
+    ran(command, false);
 }
 
-void EditHistory::job_finished(const Outcome& outcome, Workspace::Origin origin) {
-    if (origin == Workspace::Origin::Forward || origin != pending_origin_)
+void EditHistory::ran(StepCommand* command, bool back) {
+    const Outcome& outcome = command->outcome();
+    if (outcome.kind == Outcome::Kind::Started) {
+        running_ = command;
+        running_back_ = back;
         return;
-    const int expected = pending_index_;
-    pending_index_ = -1;
-    if (outcome.ok() || outcome.count > 0)
-        return;  // done, or done in part (a batch): the stack stays
-    // The step was not taken: the stack goes back to where it was, unless it moved on since.
-    if (stack_.index() == expected) {
-        if (origin == Workspace::Origin::Undo)
-            stack_.redo();
-        else
-            stack_.undo();
     }
+    if (!outcome.ok())
+        report_(outcome);
+    settle(command, back);
+}
+
+void EditHistory::settle(StepCommand* command, bool back) {
+    if (command->changed())
+        return;  // taken back or again, whole or in part
+    // Nothing of the step was taken back or done again: it stays where it was (unless the stack
+    // has moved on since, a new step dropping it).
+    if (command_at(back ? stack_.index() : stack_.index() - 1) != command)
+        return;
+    command->hold();
+    if (back)
+        stack_.redo();
+    else
+        stack_.undo();
 }
 
 void EditHistory::update_actions() {

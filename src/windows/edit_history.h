@@ -15,16 +15,19 @@ class QAction;
 namespace kitvane {
 
 // The Edit menu's Undo and Redo for the session: each move, delete and install the workspace
-// reports goes on a QUndoStack as one step, named for what it did ("Activate x.pak"). The
-// workspace does the work of taking a step back or again; the stack moves only where that
-// succeeded, so a step that cannot be taken back (its name taken again meanwhile) stays where
-// it is and the failure is reported. Undo and Redo wait while a job runs.
+// reports goes on a QUndoStack as one command, named for what it did ("Activate x.pak",
+// "Activate 12 add-ons"), however many add-ons it did. The command's undo() takes its step back
+// and its redo() does it again (Step); a step nothing of which could be taken back or done
+// again (its name taken again meanwhile) stays where it is, and the failure is reported. Where
+// the work runs as a job, the stack has moved at once and comes back once the job is done, if
+// the job changed nothing. Undo and Redo wait while a job runs.
 class EditHistory : public QObject {
     Q_OBJECT
 public:
     using Report = std::function<void(const Outcome& outcome)>;
 
     EditHistory(Workspace& workspace, Report report, QObject* parent = nullptr);
+    ~EditHistory() override;
 
     QAction* undo_action() const { return undo_; }
     QAction* redo_action() const { return redo_; }
@@ -37,7 +40,11 @@ private:
     class StepCommand;
 
     void push(const std::shared_ptr<Step>& step);
-    void job_finished(const Outcome& outcome, Workspace::Origin origin);
+    // The command has taken its step back (`back`) or done it again: a failure is reported, a
+    // job followed until it is done.
+    void ran(StepCommand* command, bool back);
+    // Where the command changed nothing, the stack goes back to where it was.
+    void settle(StepCommand* command, bool back);
     void update_actions();
     StepCommand* command_at(int index) const;
 
@@ -46,10 +53,9 @@ private:
     QUndoStack stack_;
     QAction* undo_;
     QAction* redo_;
-    // A step taken back or again as a job: the stack has moved already, and moves back where the
-    // job fails.
-    int pending_index_ = -1;
-    Workspace::Origin pending_origin_ = Workspace::Origin::Forward;
+    // The command whose step a job takes back or does again, while it runs.
+    StepCommand* running_ = nullptr;
+    bool running_back_ = false;
 };
 
 }  // namespace kitvane

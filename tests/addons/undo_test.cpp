@@ -8,6 +8,7 @@
 #include "support/workspace_world.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,78 @@ TEST(UndoTrashTest, ADeleteWhoseFileLeftTheTrashIsNotTakenBack) {
     EXPECT_TRUE(refused.status.message().contains("no longer in the trash"));
     EXPECT_TRUE(world.files().isEmpty());
 }
+
+// The trash holds at the place the delete put the add-on something else by the time of the undo:
+// the undo says so and changes nothing. The trash left alone, the add-on comes back.
+struct TrashChangedCase {
+    std::string name;
+    // What happens to the trash after the delete, given the place the add-on went.
+    std::function<void(UndoWorld&, const QString& in_trash)> meanwhile;
+    bool comes_back;
+};
+
+QString trash_info_path(const QString& in_trash) {
+    const QString files = QFileInfo(in_trash).absolutePath();
+    return QFileInfo(files).absolutePath() + "/info/" + QFileInfo(in_trash).fileName() + ".trashinfo";
+}
+
+const TrashChangedCase kTrashChangedCases[] = {
+    {"LeftAlone", [](UndoWorld&, const QString&) {}, true},
+    {"EmptiedAndAnotherFileOfThatNameDeleted",
+     [](UndoWorld& w, const QString& in_trash) {
+         ASSERT_TRUE(QFile::remove(in_trash));
+         ASSERT_TRUE(QFile::remove(trash_info_path(in_trash)));
+         TempFolder::write_file(w.source_folder + "/c.pak", "other");
+         QString placed;
+         ASSERT_EQ(w.fs.move_to_trash(w.source_folder + "/c.pak", &placed), 0);
+         ASSERT_EQ(placed, in_trash);  // the very place the delete had used
+     },
+     false},
+    {"TheFileThereReplaced",
+     [](UndoWorld&, const QString& in_trash) {
+         ASSERT_TRUE(QFile::remove(in_trash));
+         TempFolder::write_file(in_trash, "another");  // another file, its record left as it was
+     },
+     false},
+    {"TheRecordRewritten",
+     [](UndoWorld&, const QString& in_trash) {
+         QByteArray info = TempFolder::read_file(trash_info_path(in_trash));
+         ASSERT_TRUE(info.contains("DeletionDate="));
+         info.replace("DeletionDate=", "DeletionDate=1999");
+         TempFolder::write_file(trash_info_path(in_trash), info);
+     },
+     false},
+};
+
+class TrashChangedTest : public ::testing::TestWithParam<TrashChangedCase> {};
+
+TEST_P(TrashChangedTest, BringsBackOnlyTheFileTheDeleteMade) {
+    const TrashChangedCase& c = GetParam();
+    UndoWorld world;
+    TempFolder::write_file(world.active_folder + "/c.pak", "C");
+    world.start();
+    ASSERT_TRUE(delete_active(world, "c.pak"));
+    ASSERT_EQ(world.steps.size(), 1u);
+    const QString in_trash = world.steps.front()->parts.front().in_trash;
+    ASSERT_FALSE(in_trash.isEmpty());
+    c.meanwhile(world, in_trash);
+    const QByteArray held = TempFolder::read_file(in_trash);
+
+    const Outcome undone = world.steps.front()->take_back();
+
+    if (c.comes_back) {
+        EXPECT_TRUE(undone.ok()) << undone.status.message().toStdString();
+        EXPECT_EQ(world.files(), QStringList{"maps/c.pak=C"});
+        return;
+    }
+    EXPECT_EQ(undone.kind, Outcome::Kind::Failed);
+    EXPECT_TRUE(undone.status.message().contains("another one now")) << undone.status.message().toStdString();
+    EXPECT_TRUE(world.files().isEmpty());
+    EXPECT_EQ(TempFolder::read_file(in_trash), held);  // the trash keeps what it holds
+    EXPECT_TRUE(world.steps.front()->parts.front().done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trash, TrashChangedTest, ::testing::ValuesIn(kTrashChangedCases), test::CaseName());
 
 }  // namespace
 }  // namespace kitvane

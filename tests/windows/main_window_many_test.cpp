@@ -13,6 +13,7 @@ namespace kitvane {
 namespace {
 
 using test::MainWindowWorld;
+using test::TempFolder;
 
 QStringList on_disk(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
 
@@ -56,6 +57,49 @@ private Q_SLOTS:
 
         world_->window->history()->undo();
         QCOMPARE(on_disk(world_->program.file("off")), (QStringList{"a.pak", "b.pak", "c.pak", "d.pak"}));
+    }
+
+    // Undo of a step of several whose one name is taken again: the others go back and the menu
+    // offers Redo, which does again only those; the name left goes back with the next Undo.
+    // Where nothing at all can be taken back, the step stays in the menu as it was.
+    void an_undo_in_part_moves_the_menu_and_one_of_nothing_keeps_it() {
+        const QString off = world_->program.file("off");
+        const QString active = world_->program.file("active");
+        world_->click_addon("UA", "b.pak");
+        ctrl_click("UA", "d.pak");
+        world_->control<QPushButton>("ActivateAddon")->click();
+        EditHistory* history = world_->window->history();
+        QAction* undo = world_->control<QAction>("UNDO");
+        QCOMPARE(undo->text(), QStringLiteral("Undo Activate 2 add-ons"));
+
+        TempFolder::write_file(off + "/d.pak", "another");
+        world_->dialogs.expect_error();
+        history->undo();
+        QVERIFY(world_->dialogs.shown.constLast().text.contains("d.pak"));
+        QCOMPARE(on_disk(off), (QStringList{"a.pak", "b.pak", "c.pak", "d.pak"}));
+        QCOMPARE(on_disk(active), (QStringList{"d.pak", "m1.pak"}));
+        QCOMPARE(history->stack().index(), 0);
+        QCOMPARE(world_->control<QAction>("REDO")->text(), QStringLiteral("Redo Activate 2 add-ons"));
+
+        history->redo();  // b.pak again; d.pak is still done
+        QCOMPARE(on_disk(active), (QStringList{"b.pak", "d.pak", "m1.pak"}));
+        QCOMPARE(TempFolder::read_file(off + "/d.pak"), QByteArray("another"));
+        QCOMPARE(history->stack().index(), 1);
+
+        // Both names taken at their old places: nothing can go back, and the step stays.
+        TempFolder::write_file(off + "/b.pak", "another");
+        world_->dialogs.expect_error();
+        history->undo();
+        QCOMPARE(on_disk(active), (QStringList{"b.pak", "d.pak", "m1.pak"}));
+        QCOMPARE(history->stack().index(), 1);
+        QCOMPARE(undo->text(), QStringLiteral("Undo Activate 2 add-ons"));
+
+        // The way free, the next Undo takes both back.
+        QVERIFY(QFile::remove(off + "/b.pak"));
+        QVERIFY(QFile::remove(off + "/d.pak"));
+        history->undo();
+        QCOMPARE(on_disk(off), (QStringList{"a.pak", "b.pak", "c.pak", "d.pak"}));
+        QCOMPARE(history->stack().index(), 0);
     }
 
     void a_delete_of_several_asks_once_naming_how_many() {
