@@ -114,8 +114,12 @@ TEST_P(WrittenDuringTheMoveTest, EveryByteTheWriterWroteIsWholeInOneFile) {
         test::FaultyFileSystem fs;
         fs.use_trash = true;
         fs.lease_refused = c.lease_refused;
-        // A copy as slow as one onto a real disk, so that the writer comes during it.
-        fs.during_copy = [](qint64) { std::this_thread::sleep_for(15ms); };
+        const bool keeps_it_open = c.writer == WriterProcess::Kind::KeepsItOpen;
+        // A writer that opens the file for each piece: a copy as slow as one onto a real disk,
+        // so that the writer comes during it. One that keeps it open writes rarely: a quick
+        // copy ends between two of its pieces.
+        if (!keeps_it_open)
+            fs.during_copy = [](qint64) { std::this_thread::sleep_for(15ms); };
         Workspace workspace{settings, files, starter, fs};
         workspace.show_type(1);
         std::vector<Outcome> finished;
@@ -135,7 +139,7 @@ TEST_P(WrittenDuringTheMoveTest, EveryByteTheWriterWroteIsWholeInOneFile) {
         set_written(disks.disabled_folder + "/quiet.pak", -3600s);  // long done
         workspace.list(Side::Disabled).refresh();
 
-        WriterProcess writer(source, c.writer, 12, 256 * kKiB, 40ms);
+        WriterProcess writer(source, c.writer, keeps_it_open ? 4 : 12, 256 * kKiB, keeps_it_open ? 150ms : 40ms);
         ASSERT_TRUE(writer.started());
         std::this_thread::sleep_for(delay);
         switch (c.way) {
