@@ -373,6 +373,10 @@
         <source>Cannot take %1 back from the trash: the file the trash holds under its name is another one now. Nothing was changed.</source>
         <translation>%1 kann nicht aus dem Papierkorb zurückgeholt werden: die Datei, die der Papierkorb unter diesem Namen hält, ist jetzt eine andere. Es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>the info file is damaged and could not be moved aside (%1); it is kept as it is.</source>
+        <translation>die Infodatei ist beschädigt und konnte nicht beiseitegelegt werden (%1); sie bleibt, wie sie ist.</translation>
+    </message>
 </context>
 <context>
     <name>kitvane::AboutWindow</name>
@@ -969,6 +973,45 @@ Angezeigte aktive Add-ons: %2</translation>
     <message>
         <source>Quit</source>
         <translation>Beenden</translation>
+    </message>
+    <message>
+        <source> The notes of %1 are not saved yet: they are kept and saved as soon as the disk takes them.</source>
+        <translation> Die Notizen zu %1 sind noch nicht gespeichert: Sie werden behalten und gespeichert, sobald der Datenträger sie aufnimmt.</translation>
+    </message>
+    <message numerus="yes">
+        <source> The notes of %1 and %n other add-on(s) are not saved yet: they are kept and saved as soon as the disk takes them.</source>
+        <translation>
+            <numerusform> Die Notizen zu %1 und %n weiterem Add-on sind noch nicht gespeichert: Sie werden behalten und gespeichert, sobald der Datenträger sie aufnimmt.</numerusform>
+            <numerusform> Die Notizen zu %1 und %n weiteren Add-ons sind noch nicht gespeichert: Sie werden behalten und gespeichert, sobald der Datenträger sie aufnimmt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> The info file of %1 was damaged: it was moved to the trash, and the add-on starts with no info.</source>
+        <translation> Die Infodatei von %1 war beschädigt: Sie wurde in den Papierkorb verschoben, und das Add-on beginnt ohne Info.</translation>
+    </message>
+    <message>
+        <source> The info file of %1 was damaged: it was kept as %2, and the add-on starts with no info.</source>
+        <translation> Die Infodatei von %1 war beschädigt: Sie wurde als %2 aufbewahrt, und das Add-on beginnt ohne Info.</translation>
+    </message>
+    <message>
+        <source>The notes and ratings of these add-ons could not be saved (the disk may be full):
+
+%1
+
+Make room on the disk and save them again, or quit without them.</source>
+        <translation>Die Notizen und Bewertungen dieser Add-ons konnten nicht gespeichert werden (der Datenträger ist vielleicht voll):
+
+%1
+
+Schaffen Sie Platz auf dem Datenträger und speichern Sie sie erneut, oder beenden Sie ohne sie.</translation>
+    </message>
+    <message>
+        <source>Save Again</source>
+        <translation>Erneut speichern</translation>
+    </message>
+    <message>
+        <source>Quit Without Saving</source>
+        <translation>Ohne Speichern beenden</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "addons/info_pane.h"
 #include "platform/file_path.h"
 
+#include "platform/file_errors.h"
 #include "platform/file_prefix.h"
 #include "platform/path_bytes.h"
 #include "platform/program_folder.h"
@@ -10,6 +11,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,52 @@ InfoPane::Stored read_stored(const QString& path) {
     return stored;
 }
 
+// Whether a read found a file there that holds no info the pane can show: too few values, or a
+// rating that is not a whole number from 1 to 100. An empty file holds nothing to keep.
+bool is_damaged(const InfoPane::Stored& stored) {
+    if (stored.cut_size >= 0)
+        return false;
+    switch (stored.read.result) {
+    case RecordFileRead::Result::Read:
+        return !valid_rating(stored.read.values.at(0));
+    case RecordFileRead::Result::TooShort:
+        return file_size(stored.path) > 0;
+    case RecordFileRead::Result::Missing:
+    case RecordFileRead::Result::Unreadable:
+        return false;
+    }
+    return false;
+}
+
+// Puts a damaged info file out of the way before the default takes its place, on the reader's
+// thread: into the trash, else beside it as NAME.ADF.damaged (or NAME.ADF.damaged-2, ... where
+// that name is taken; nothing is ever written over). Where neither works the file stays and
+// `stored` says why, so that nothing is written over it.
+void set_damaged_aside(FileSystem& fs, InfoPane::Stored& stored) {
+    QString in_trash;
+    if (fs.move_to_trash(stored.path, &in_trash) == 0) {
+        stored.set_aside = in_trash;
+        stored.set_aside_in_trash = true;
+        return;
+    }
+    constexpr int kMostTries = 100;
+    int error = 0;
+    for (int n = 1; n <= kMostTries; ++n) {
+        const QString beside = stored.path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        error = fs.rename(stored.path, beside);
+        if (error == 0) {
+            stored.set_aside = beside;
+            return;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    stored.read.result = RecordFileRead::Result::Unreadable;
+    stored.read.failure = QCoreApplication::translate("kitvane", "the info file is damaged and could not be moved aside "
+                                                                  "(%1); it is kept as it is.")
+                              .arg(describe_reason(error));
+}
+
 }  // namespace
 
 InfoPane::InfoPane(FileSystem& fs, QObject* parent) : InfoPane(fs, InfoSaver::Writer(), parent) {}
@@ -64,6 +112,7 @@ InfoPane::InfoPane(FileSystem& fs, InfoSaver::Writer writer, QObject* parent)
       fs_(fs),
       saver_(std::move(writer)),
       reads_(std::make_shared<AnswerBox<Stored>>(this, [this] { take_read(); })),
+      set_aside_(std::make_shared<SetAsides>()),
       folder_checks_(std::make_shared<AnswerBox<FolderCheck>>(this, [this] { take_folder_check(); })) {
     connect(&saver_, &InfoSaver::saved, this, [this](const QString&, const Status& status) { Q_EMIT info_saved(status); });
 }
@@ -135,18 +184,26 @@ void InfoPane::show_info(const QString& name) {
     const quint64 id = ++read_id_;
     const QString path = info_path(name);
     std::optional<std::vector<RecordValue>> newest = path.isEmpty() ? std::nullopt : saver_.newest(path);
-    reader_.run([box = reads_, id, path, newest = std::move(newest), before = before_read_] {
+    reader_.run([box = reads_, set_aside = set_aside_, fs = &fs_, id, path, newest = std::move(newest),
+                 before = before_read_] {
         Stored stored;
         if (newest) {
             stored.read.result = RecordFileRead::Result::Read;
             stored.read.values = *newest;
+            stored.path = path;
         } else {
             if (before)
                 before(path);
             stored = read_stored(path);
+            stored.path = path;
+            if (is_damaged(stored)) {
+                set_damaged_aside(*fs, stored);
+                // Said when this file is next shown, though a later click may drop this answer.
+                if (!stored.set_aside.isEmpty())
+                    set_aside->put(path, {stored.set_aside, stored.set_aside_in_trash});
+            }
         }
         stored.id = id;
-        stored.path = path;
         box->put(std::move(stored));
     });
 }
@@ -175,21 +232,27 @@ void InfoPane::show_stored(const Stored& stored) {
         set_rating(stored.cut_rating);
         return;
     }
-    // The notes are shown before the rating is checked, so a file whose rating is damaged
-    // still passes its notes through the pane (and its save) before the default replaces it.
     if (stored.read.result == RecordFileRead::Result::Read) {
-        set_notes(stored.read.values.at(1).as_text());
         if (const std::optional<int> rating = valid_rating(stored.read.values.at(0))) {
+            // The record shown is the one the file holds (or the one still to be saved): showing
+            // it writes nothing, so that a file in another code page keeps its bytes until the
+            // user changes its notes or rating.
+            showing_ = true;
+            set_notes(stored.read.values.at(1).as_text());
             set_rating(*rating);
+            showing_ = false;
             return;
         }
     }
+    if (const std::optional<SetAside> aside = set_aside_->take(stored.path); aside && shown_)
+        Q_EMIT info_set_aside(*shown_, aside->place, aside->in_trash);
     if (stored.read.result == RecordFileRead::Result::Unreadable) {
         // Shown with the defaults, and the file kept as it is.
         unreadable_ = stored.read.failure;
     } else if (!stored.path.isEmpty()) {
         // Missing or damaged: put the default record in its place, then show it.
-        write_info(stored.path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)});
+        write_info(stored.path, {RecordValue::text(QString::number(kDefaultRating)), RecordValue::text(kNoInfoNotes)},
+                   shown_.value_or(QString()));
         if (shown_)
             Q_EMIT info_written(*shown_, kDefaultRating, kNoInfoNotes);
     }
@@ -237,7 +300,7 @@ void InfoPane::rating_changed() {
 }
 
 void InfoPane::save() {
-    if (!shown_ || cut_size_ >= 0 || loading_)
+    if (!shown_ || cut_size_ >= 0 || loading_ || showing_)
         return;  // nothing is written while no add-on is shown, nor over notes shown cut, nor
                  // over a file not read yet
     const QString path = info_path(*shown_);
@@ -249,19 +312,19 @@ void InfoPane::save() {
         Q_EMIT info_saved(Status::failure(unreadable_));
         return;
     }
-    write_info(path, {RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)});
+    write_info(path, {RecordValue::whole_number(qint16(rating_)), RecordValue::text(notes_)}, *shown_);
     Q_EMIT info_written(*shown_, rating_, notes_);
 }
 
-void InfoPane::write_info(const QString& path, std::vector<RecordValue> record) {
-    saver_.save(path, std::move(record));
+void InfoPane::write_info(const QString& path, std::vector<RecordValue> record, const QString& name) {
+    saver_.save(path, std::move(record), name);
 }
 
 bool InfoPane::give_first_notes(const QString& name, const QString& notes) {
     const QString path = info_path(name);
     if (path.isEmpty() || saver_.newest(path) || name_state_of(path).exists)
         return false;
-    write_info(path, {RecordValue::whole_number(qint16(kDefaultRating)), RecordValue::text(notes)});
+    write_info(path, {RecordValue::whole_number(qint16(kDefaultRating)), RecordValue::text(notes)}, name);
     if (shown_ == name)
         show_info(name);  // read again: the save just queued is what it shows
     return true;
@@ -270,8 +333,10 @@ bool InfoPane::give_first_notes(const QString& name, const QString& notes) {
 void InfoPane::erase_info(const QString& disabled, const QString& active) {
     saver_.flush();  // no queued save may bring back a file deleted here
     for (const QString& name : {disabled, active}) {
-        if (const QString path = info_path(name); !path.isEmpty())
+        if (const QString path = info_path(name); !path.isEmpty()) {
+            saver_.forget(path);  // notes kept unsaved are erased too
             (void)fs_.remove(path);
+        }
     }
     // The disabled list's add-on is shown first, and the active list's once that is shown, so
     // that each writes the default where its file was deleted.

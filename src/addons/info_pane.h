@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
 
@@ -39,6 +41,15 @@ inline constexpr qsizetype kShownStartOfLongNotes = 4096;
 // the notes and rating take no changes and nothing is saved. A later show_info() drops the
 // answer of an earlier read. A read never sees the disk older than the pane: where a save of
 // the file is still queued or being written, that save's record is what is shown.
+//
+// Showing an info file that holds a good record writes nothing: the pane's notes and rating take
+// the file's values without saving them back, so the file keeps its bytes (a file written in
+// another code page stays in it) until the user changes the notes or the rating.
+//
+// A damaged info file (too few values, a rating that is not a whole number from 1 to 100) is
+// replaced by the default record, but first put out of the way: into the trash, else beside it
+// as NAME.ADF.damaged (a free name, never one taken), reported by info_set_aside(). Where it can
+// go neither way it is kept, and treated like an unreadable one (below).
 //
 // An info file that is there but cannot be read (no permission, an I/O error) may hold notes
 // that could not be seen: its add-on is shown with the defaults and its file is left alone,
@@ -109,6 +120,11 @@ public:
 
     // Waits until every save made so far is on the disk, and reports them.
     void flush() { saver_.flush(); }
+    // The add-ons whose notes and rating could not be saved (a full disk, say): kept, shown when
+    // the add-on is shown again, and written again once the disk takes them.
+    QStringList unsaved_addons() const { return saver_.unsaved(); }
+    // Tries to write them again now (flush() waits for it).
+    void retry_unsaved() { saver_.retry_unsaved(); }
     // Called on the reader's thread before each info file is read from the disk, with its path:
     // tests and benchmarks hold reads up with it, as a slow disk would.
     using BeforeRead = std::function<void(const QString& path)>;
@@ -128,6 +144,9 @@ Q_SIGNALS:
     void info_saved(const Status& status);
     // loading() changed.
     void loading_changed(bool loading);
+    // The damaged info file of add-on `name` was moved to `place` before the default took its
+    // place: a place in the trash, or beside it in the info folder.
+    void info_set_aside(const QString& name, const QString& place, bool in_trash);
     // The info of add-on `name` is being written: that rating and those notes (the notes index
     // follows it).
     void info_written(const QString& name, int rating, const QString& notes);
@@ -143,6 +162,34 @@ public:
         qint64 cut_size = -1;  // too large to read whole: its size, and the start's notes and rating
         QString cut_notes;
         int cut_rating = kDefaultRating;
+        QString set_aside;  // a damaged file was moved here before the default replaces it
+        bool set_aside_in_trash = false;
+    };
+    // Where damaged info files went, by path, from the reader's thread until the file is next
+    // shown.
+    struct SetAside {
+        QString place;
+        bool in_trash = false;
+    };
+    class SetAsides {
+    public:
+        void put(const QString& path, SetAside aside) {
+            std::lock_guard lock(mutex_);
+            by_path_[path] = std::move(aside);
+        }
+        std::optional<SetAside> take(const QString& path) {
+            std::lock_guard lock(mutex_);
+            const auto found = by_path_.find(path);
+            if (found == by_path_.end())
+                return std::nullopt;
+            SetAside aside = std::move(found->second);
+            by_path_.erase(found);
+            return aside;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::map<QString, SetAside> by_path_;
     };
     struct FolderCheck {
         QString text;
@@ -157,7 +204,7 @@ private:
     void notes_changed();
     void rating_changed();
     void save();
-    void write_info(const QString& path, std::vector<RecordValue> record);
+    void write_info(const QString& path, std::vector<RecordValue> record, const QString& name);
     void set_cut(qint64 size);
 
     std::optional<QString> shown_;
@@ -170,12 +217,14 @@ private:
     QString unreadable_;
     qint64 cut_size_ = -1;
     bool loading_ = false;
+    bool showing_ = false;    // the values shown are the file's own: nothing is saved
     quint64 read_id_ = 0;     // of the latest show_info()
     QString then_show_;       // Erase Info: shown once the read out is shown
     BeforeRead before_read_;
     FileSystem& fs_;
     InfoSaver saver_;
     std::shared_ptr<AnswerBox<Stored>> reads_;
+    std::shared_ptr<SetAsides> set_aside_;
     std::shared_ptr<AnswerBox<FolderCheck>> folder_checks_;
     // Last, so that they go first: their jobs hold only what is shared.
     LatestJob reader_;

@@ -25,6 +25,13 @@ PaneFollower::PaneFollower(InfoPane& pane, AddonList& disabled, QItemSelectionMo
         update_status();
     });
     connect(&pane_, &InfoPane::cut_changed, this, &PaneFollower::update_status);
+    connect(&pane_, &InfoPane::info_set_aside, this, [this](const QString& name, const QString& place, bool in_trash) {
+        if (pane_.shown_addon() == name) {
+            set_aside_ = place;
+            set_aside_in_trash_ = in_trash;
+            update_status();
+        }
+    });
     loading_.setSingleShot(true);
     loading_.setInterval(kLoadingSaidAfter);
     connect(&loading_, &QTimer::timeout, this, &PaneFollower::update_status);
@@ -44,6 +51,8 @@ void PaneFollower::picked(Side side) {
 }
 
 void PaneFollower::show(const QString& name, Side side) {
+    if (pane_.shown_addon() != name)
+        set_aside_.clear();  // said of the add-on shown until now (a second click keeps it)
     pane_.show_info(name);
     home_ = list(side).folder();
     fate_ = Fate::Listed;
@@ -72,6 +81,7 @@ void PaneFollower::deleted(const QString& name, Side) {
 
 void PaneFollower::operation_done() {
     fate_ = Fate::Listed;
+    set_aside_.clear();
     update_status();
 }
 
@@ -128,10 +138,15 @@ void PaneFollower::update_status() {
             return {PaneStatus::Kind::FolderGone, list.folder(), {}};
         return {PaneStatus::Kind::FolderUnreadable, list.folder(), describe_reason(list.folder_error())};
     };
+    const QStringList unsaved = pane_.unsaved_addons();
     if (!not_saved_.isEmpty())
         status = {PaneStatus::Kind::NotesNotSaved, shown, not_saved_};
     else if (pane_.loading() && !loading_.isActive())
         status = {PaneStatus::Kind::Loading, shown, {}};
+    else if (!unsaved.isEmpty())
+        status = {PaneStatus::Kind::NotesWaiting, unsaved.constFirst(), QString::number(unsaved.size())};
+    else if (!set_aside_.isEmpty())
+        status = {set_aside_in_trash_ ? PaneStatus::Kind::InfoTrashed : PaneStatus::Kind::InfoKeptBeside, shown, set_aside_};
     else if (pane_.cut_file_size() >= 0)
         status = {PaneStatus::Kind::NotesCut, shown, QString::number(pane_.cut_file_size())};
     else if (disabled_.folder_error() != 0)

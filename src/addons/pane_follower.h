@@ -19,7 +19,12 @@ struct PaneStatus {
     enum class Kind {
         StartUp,        // the start-up's own text (`detail`), or nothing
         NotesNotSaved,  // the last save of the shown add-on's info failed (`detail`: why)
+        NotesWaiting,   // the notes of add-ons (`name` the first, `detail` how many) could not be saved
+                        // and wait, kept, to be saved again
         Loading,        // the shown add-on's (`name`) info file is still being read, for a while
+        InfoTrashed,    // the shown add-on's (`name`) info file was damaged: moved to the trash
+                        // (`detail`: where) and replaced by the default
+        InfoKeptBeside, // the same, kept beside it in the info folder as `detail`
         NotesCut,          // the shown add-on's (`name`) info file is too large to show whole
                            // (`detail`: its size in bytes): shown cut, kept as it is
         FolderGone,        // a list's folder (`name`) is gone: its list is empty
@@ -45,7 +50,9 @@ struct PaneStatus {
 //   is also highlighted.
 // - The status line: a failed save first; then a shown add-on whose info file has been out
 //   being read for longer than kLoadingSaidAfter (a slow or hung network folder; a quick read
-//   says nothing, so that the line does not flicker at every click); then a list's folder that is gone or cannot be read;
+//   says nothing, so that the line does not flicker at every click); then notes of other add-ons
+//   still waiting to be saved; then a damaged info file put aside (until another add-on is shown
+//   or another operation is done); then a list's folder that is gone or cannot be read;
 //   then a shown add-on that was deleted, or whose file
 //   left both folders (each said until the add-on is listed again, another add-on is shown or
 //   another operation is done); else the start-up's text.
@@ -103,6 +110,8 @@ private:
     Fate fate_ = Fate::Listed;
     QString start_up_text_;
     QString not_saved_;  // why the last save failed; empty after one that worked
+    QString set_aside_;  // where the shown add-on's damaged info file went
+    bool set_aside_in_trash_ = false;
     QStringList unfollowed_;
     QTimer loading_;  // runs from a read's start until it is said to be loading
     PaneStatus status_;

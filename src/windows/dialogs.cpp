@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace kitvane {
 
@@ -73,6 +74,28 @@ bool QtDialogs::ask_yes_no(QWidget* parent, const QString& title, const QString&
 bool QtDialogs::ask_to_destroy(QWidget* parent, const QString& title, const QString& text) {
     return run_box(owner(parent), QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::No) == QMessageBox::Yes;
+}
+
+MessageBoxes::Choice QtDialogs::ask_choice(QWidget* parent, const QString& title, const QString& text,
+                                           const QString& first, const QString& second) {
+    QWidget* window = owner(parent);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, window);
+    QPushButton* first_button = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* second_button = box.addButton(second, QMessageBox::DestructiveRole);
+    QPushButton* cancel_button = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(first_button);
+    box.setEscapeButton(cancel_button);
+    const QPointer<QWidget> asking = window;
+    box.exec();
+    if (QWidget* still = asking.data(); still != nullptr && still->isVisible()) {
+        still->raise();
+        still->activateWindow();
+    }
+    if (box.clickedButton() == first_button)
+        return Choice::First;
+    if (box.clickedButton() == second_button)
+        return Choice::Second;
+    return Choice::Cancel;
 }
 
 std::optional<QString> QtDialogs::open_file(QWidget* parent, const FileDialogRequest& request) {

@@ -41,6 +41,8 @@ public:
     void inform(QWidget* parent, const QString& text) override;
     bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) override;
     bool ask_to_destroy(QWidget* parent, const QString& title, const QString& text) override;
+    Choice ask_choice(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                      const QString& second) override;
     std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> save_file(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<QString> choose_folder(QWidget* parent, const QString& start) override;

@@ -15,11 +15,13 @@
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
 #include "windows/widgets/text_fit.h"
+#include "windows/widgets/notes_edit.h"
 #include "windows/widgets/twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -47,14 +49,6 @@ constexpr int kOuterAllowance = kOuterHeightHidden - kClientHeight;
 constexpr qsizetype kLongestShownInfoFolder = 1 << 16;
 // The start of such a text that a tool tip names.
 constexpr qsizetype kLongestNamedInfoFolder = 1024;
-
-// The notes box separates lines with a bare line feed; the notes themselves, like every text
-// the program stores, end their lines with CR LF.
-QString notes_from_box(const QString& text) {
-    QString notes = text;
-    notes.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return notes;
-}
 
 // The files the start-up found but could not read, and left as they were.
 QString unreadable_files_text(const QStringList& failures) {
@@ -325,10 +319,10 @@ void MainWindow::connect_info_pane() {
     // pane, which does not hand them back.
     connect(&pane, &InfoPane::notes_set, this, [this](const QString& notes) {
         const QSignalBlocker shown_only(notes_box_);
-        notes_box_->setPlainText(notes);
+        notes_box_->show_notes(notes);
     });
     connect(notes_box_, &QPlainTextEdit::textChanged, this,
-            [this] { workspace_.info_pane().type_notes(notes_from_box(notes_box_->toPlainText())); });
+            [this] { workspace_.info_pane().type_notes(notes_box_->notes()); });
     connect(&pane, &InfoPane::shown_addon_changed, this, &MainWindow::show_input_state);
     connect(&pane, &InfoPane::cut_changed, this, &MainWindow::show_input_state);
     connect(&pane, &InfoPane::loading_changed, this, &MainWindow::show_input_state);
@@ -358,6 +352,24 @@ void MainWindow::show_status(const PaneStatus& status) {
         return;
     case PaneStatus::Kind::Loading:
         status_line_->setText(tr(" Reading the notes of %1\u2026").arg(name));
+        return;
+    case PaneStatus::Kind::NotesWaiting: {
+        const int others = status.detail.toInt() - 1;
+        status_line_->setText(
+            others <= 0 ? tr(" The notes of %1 are not saved yet: they are kept and saved as soon as the disk takes them.")
+                              .arg(name)
+                        : tr(" The notes of %1 and %n other add-on(s) are not saved yet: they are kept and saved as soon as "
+                             "the disk takes them.", nullptr, others)
+                              .arg(name));
+        return;
+    }
+    case PaneStatus::Kind::InfoTrashed:
+        status_line_->setText(
+            tr(" The info file of %1 was damaged: it was moved to the trash, and the add-on starts with no info.").arg(name));
+        return;
+    case PaneStatus::Kind::InfoKeptBeside:
+        status_line_->setText(tr(" The info file of %1 was damaged: it was kept as %2, and the add-on starts with no info.")
+                                  .arg(name, shown_text(QFileInfo(status.detail).fileName())));
         return;
     case PaneStatus::Kind::NotesCut:
         status_line_->setText(tr(" The notes of %1 are too long to show whole (%2): they are shown cut and "
@@ -632,6 +644,35 @@ void MainWindow::changeEvent(QEvent* event) {
         show_info_folder_state();
 }
 
+// Notes that could not be saved (a full disk) are tried once more; where some still are not on
+// the disk the user says whether to try again, to quit without them, or to stay.
+bool MainWindow::may_close_with_unsaved_notes() {
+    InfoPane& pane = workspace_.info_pane();
+    for (;;) {
+        pane.retry_unsaved();
+        pane.flush();
+        const QStringList unsaved = pane.unsaved_addons();
+        if (unsaved.isEmpty())
+            return true;
+        constexpr int kMostNamed = 10;
+        QStringList names;
+        for (const QString& name : unsaved.mid(0, kMostNamed))
+            names << QStringLiteral("\u2022 ") + shown_text(name);
+        if (unsaved.size() > kMostNamed)
+            names << tr("\u2026 and %n more.", nullptr, int(unsaved.size() - kMostNamed));
+        const MessageBoxes::Choice choice = dialogs_.ask_choice(
+            this, app_title(),
+            tr("The notes and ratings of these add-ons could not be saved (the disk may be full):\n\n%1\n\n"
+               "Make room on the disk and save them again, or quit without them.")
+                .arg(names.join(QLatin1Char('\n'))),
+            tr("Save Again"), tr("Quit Without Saving"));
+        if (choice == MessageBoxes::Choice::Cancel)
+            return false;
+        if (choice == MessageBoxes::Choice::Second)
+            return true;
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!may_close_during_job()) {
         event->ignore();
@@ -639,6 +680,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     // The last change of the notes, and of the info folder, is on the disk before the window goes.
     workspace_.flush();
+    if (!may_close_with_unsaved_notes()) {
+        event->ignore();
+        return;
+    }
     // The main window is the program: every other window goes with it.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())

@@ -30,6 +30,7 @@ namespace kitvane {
 
 class EditHistory;
 class FileListView;
+class NotesEdit;
 class JobBar;
 class OptionsWindow;
 
@@ -148,6 +149,8 @@ private:
     void job_finished(const Outcome& outcome, Side side);
     // Whether the window may close now; a running job asks whether to wait for it or cancel it.
     bool may_close_during_job();
+    // Whether the window may close while notes could not be saved; asks the user.
+    bool may_close_with_unsaved_notes();
 
     Settings& settings_;
     Workspace& workspace_;
@@ -160,7 +163,7 @@ private:
     FileListView* disabled_list_ = nullptr;
     FileListView* active_list_ = nullptr;
     QGroupBox* info_frame_ = nullptr;
-    QPlainTextEdit* notes_box_ = nullptr;
+    NotesEdit* notes_box_ = nullptr;
     QGroupBox* rating_frame_ = nullptr;
     QScrollBar* rating_bar_ = nullptr;
     QPushButton* erase_info_button_ = nullptr;

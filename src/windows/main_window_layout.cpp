@@ -4,6 +4,7 @@
 #include "windows/widgets/menu_bar_keys.h"
 #include "windows/widgets/layout.h"
 #include "windows/main_window.h"
+#include "windows/widgets/notes_edit.h"
 #include "windows/edit_history.h"
 #include "windows/widgets/picture_button.h"
 #include "windows/widgets/skin.h"
@@ -39,7 +40,7 @@ void MainWindow::create_controls() {
         button = picture_button(client_);
     disabled_list_ = new FileListView(workspace_.list(Side::Disabled), workspace_.selection(Side::Disabled), client_);
     info_frame_ = new QGroupBox(client_);
-    notes_box_ = new QPlainTextEdit(info_frame_);
+    notes_box_ = new NotesEdit(info_frame_);
     rating_frame_ = new QGroupBox(client_);
     rating_bar_ = new FocusScrollBar(Qt::Horizontal, rating_frame_);
     erase_info_button_ = picture_button(client_);

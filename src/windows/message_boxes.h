@@ -23,6 +23,11 @@ public:
     virtual bool ask_yes_no(QWidget* parent, const QString& title, const QString& text) = 0;
     // The same for a question whose Yes destroys a file: No is the answer Enter gives.
     virtual bool ask_to_destroy(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with two answers of its own (`first`, the one Enter gives, and `second`) and
+    // Cancel, which Escape and closing the box give.
+    enum class Choice { First, Second, Cancel };
+    virtual Choice ask_choice(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                              const QString& second) = 0;
 };
 
 }  // namespace kitvane

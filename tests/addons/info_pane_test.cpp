@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -76,7 +78,8 @@ protected:
     TempFolder dir;
     QString addons, info;
     test::SelectableList list;
-    SystemFileSystem fs;
+    // The real file system with a trash of its own: a damaged info file goes there.
+    test::FaultyFileSystem fs;
     InfoPane pane{fs};
 };
 
@@ -122,15 +125,41 @@ TEST_F(InfoPaneTest, AStoredInfoIsShownAndWrittenBackAsItWas) {
     EXPECT_EQ(info_bytes("map.pak"), stored);
 }
 
-TEST_F(InfoPaneTest, ARatingStoredAsTextIsAccepted) {
+// A good record is shown as the file holds it, and showing it writes nothing: the file keeps
+// its bytes (its code page, a rating stored as text) until the user changes something.
+struct GoodRecordCase {
+    std::string name;
+    QByteArray bytes;
+    int rating;
+    QString notes;
+};
+
+class GoodRecordTest : public InfoPaneTest, public ::testing::WithParamInterface<GoodRecordCase> {};
+
+TEST_P(GoodRecordTest, IsShownAndLeftAsItIsUntilChanged) {
     pick("map.pak");
-    write_info("map.pak", "\"64\",\"kept\"\r\n");
+    write_info("map.pak", GetParam().bytes);
+    const ino_t before = info_inode("map.pak");
     pane.show_info(list.selection());
     ASSERT_TRUE(test::read_shown(pane));
-    EXPECT_EQ(pane.rating(), 64);
-    EXPECT_EQ(pane.notes(), "kept");
-    EXPECT_EQ(info_bytes("map.pak"), "64,\"kept\"\r\n");
+    EXPECT_EQ(pane.rating(), GetParam().rating);
+    EXPECT_EQ(pane.notes(), GetParam().notes);
+    EXPECT_EQ(info_bytes("map.pak"), GetParam().bytes);
+    EXPECT_EQ(info_inode("map.pak"), before);
+
+    // A change by the user writes the record in the program's own form.
+    pane.set_notes(GetParam().notes + " and more");
+    EXPECT_EQ(info_bytes("map.pak"),
+              QByteArray::number(GetParam().rating) + ",\"" + (GetParam().notes + " and more").toUtf8() + "\"\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GoodRecordTest,
+    ::testing::Values(GoodRecordCase{"Utf8", "73,\"caf\xc3\xa9 cr\xc3\xa8me\"\r\n", 73, "café crème"},
+                      GoodRecordCase{"Windows1252", "73,\"caf\xe9 cr\xe8me \x80\"\r\n", 73, "café crème €"},
+                      GoodRecordCase{"RatingStoredAsText", "\"64\",\"kept\"\r\n", 64, "kept"},
+                      GoodRecordCase{"NoLineEnd", "12,\"short\"", 12, "short"}),
+    test::CaseName());
 
 struct DamagedCase {
     std::string name;
@@ -139,14 +168,23 @@ struct DamagedCase {
 
 class DamagedInfoTest : public InfoPaneTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedInfoTest, IsReplacedByTheDefault) {
+// The default takes the damaged file's place, and the damaged file goes to the trash, whole.
+TEST_P(DamagedInfoTest, IsReplacedByTheDefaultAndKeptInTheTrash) {
     pick("map.pak");
     write_info("map.pak", GetParam().bytes);
+    QStringList set_aside;
+    QObject::connect(&pane, &InfoPane::info_set_aside, [&](const QString& name, const QString& place, bool in_trash) {
+        EXPECT_TRUE(in_trash);
+        set_aside << name << place;
+    });
     pane.show_info(list.selection());
     ASSERT_TRUE(test::read_shown(pane));
     EXPECT_EQ(pane.rating(), 50);
     EXPECT_EQ(pane.notes(), "NO INFO");
     EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
+    ASSERT_EQ(fs.trashed.size(), 1);
+    EXPECT_EQ(TempFolder::read_file(fs.trashed.constFirst()), GetParam().bytes);
+    EXPECT_EQ(set_aside, QStringList({"map.pak", fs.trashed.constFirst()}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedInfoTest,
@@ -156,8 +194,73 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedInfoTest,
                                            DamagedCase{"RatingNotANumber", "\"lots\",\"notes\"\r\n"},
                                            DamagedCase{"RatingTooLargeForAWholeNumber", "40000,\"notes\"\r\n"},
                                            DamagedCase{"SecondFieldMissing", "70\r\n"},
-                                           DamagedCase{"EmptyFile", ""}),
+                                           DamagedCase{"NotesWithoutARating", "just some notes without a rating"},
+                                           DamagedCase{"BinaryBytes", QByteArray("\x00\x01\xff\xfe,\x7f\"\x00z\r\n\x89PNG", 16)}),
                          test::CaseName());
+
+TEST_F(InfoPaneTest, AnEmptyInfoFileIsReplacedWithoutBeingKept) {
+    pick("map.pak");
+    write_info("map.pak", "");
+    pane.show_info(list.selection());
+    ASSERT_TRUE(test::read_shown(pane));
+    EXPECT_EQ(info_bytes("map.pak"), kSavedDefault);
+    EXPECT_TRUE(fs.trashed.isEmpty());
+    EXPECT_EQ(QDir(info).entryList(QDir::Files | QDir::Hidden), QStringList({"map.pak.ADF"}));
+}
+
+// Where the trash does not take the damaged file it is kept beside the new one under a free
+// name; where it cannot be moved at all it is kept in place and nothing is written over it.
+struct SetAsideCase {
+    std::string name;
+    QStringList already_there;  // names in the info folder before the click
+    int rename_error;           // the rename aside fails with this (0: it works)
+    QString kept_as;            // where the damaged bytes are afterwards
+};
+
+class DamagedBesideTest : public InfoPaneTest, public ::testing::WithParamInterface<SetAsideCase> {};
+
+TEST_P(DamagedBesideTest, KeepsTheDamagedBytes) {
+    const SetAsideCase& c = GetParam();
+    const QByteArray damaged = "just some notes without a rating";
+    pick("map.pak");
+    write_info("map.pak", damaged);
+    for (const QString& name : c.already_there)
+        TempFolder::write_file(info + "/" + name, name.toUtf8());
+    fs.fail(test::FaultyFileSystem::Step::Trash, 1, ENOTSUP);
+    if (c.rename_error != 0)
+        fs.fail(test::FaultyFileSystem::Step::Rename, 1, c.rename_error);
+    QStringList places, reports;
+    QObject::connect(&pane, &InfoPane::info_set_aside,
+                     [&](const QString&, const QString& place, bool in_trash) { places << place << (in_trash ? "trash" : "beside"); });
+    QObject::connect(&pane, &InfoPane::info_saved, [&](const Status& status) { reports << status.message(); });
+
+    pane.show_info(list.selection());
+    ASSERT_TRUE(test::read_shown(pane));
+    pane.set_notes("typed after the click");
+    pane.flush();
+
+    EXPECT_EQ(pane.rating(), 50);
+    EXPECT_EQ(TempFolder::read_file(info + "/" + c.kept_as), damaged);
+    for (const QString& name : c.already_there)
+        EXPECT_EQ(TempFolder::read_file(info + "/" + name), name.toUtf8()) << name.toStdString();
+    if (c.rename_error == 0) {
+        EXPECT_EQ(places, QStringList({info + "/" + c.kept_as, "beside"}));
+        EXPECT_EQ(info_bytes("map.pak"), "50,\"typed after the click\"\r\n");
+    } else {
+        EXPECT_TRUE(places.isEmpty());
+        ASSERT_FALSE(reports.isEmpty());
+        EXPECT_TRUE(reports.constLast().contains("damaged")) << reports.constLast().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DamagedBesideTest,
+    ::testing::Values(SetAsideCase{"Beside", {}, 0, "map.pak.ADF.damaged"},
+                      SetAsideCase{"BesideAnEarlierOne", {"map.pak.ADF.damaged"}, 0, "map.pak.ADF.damaged-2"},
+                      SetAsideCase{"BesideTwoEarlierOnes", {"map.pak.ADF.damaged", "map.pak.ADF.damaged-2"}, 0,
+                                   "map.pak.ADF.damaged-3"},
+                      SetAsideCase{"NowhereToGo", {}, EACCES, "map.pak.ADF"}),
+    test::CaseName());
 
 TEST_F(InfoPaneTest, MultiLineNotesWithCommasSurviveSavingAndShowingAgain) {
     pick("a.pak");
@@ -511,6 +614,65 @@ TEST(InfoSaverTest, WritesWhatIsQueuedBeforeItGoes) {
     }
     EXPECT_EQ(dir.read("a.ADF"), "5,\"" + QByteArray(1 << 20, 'n') + "\"\r\n");
 }
+
+// A save the disk refused is kept, unsaved, until something decides its fate.
+struct UnsavedCase {
+    std::string name;
+    std::function<void(InfoSaver&, const QString& a, bool& full)> then;
+    QStringList unsaved;       // labels kept unsaved at the end
+    QString newest;            // notes newest() gives for a.ADF ("" for none)
+    QByteArray file;           // what a.ADF holds at the end
+};
+
+class UnsavedTest : public ::testing::Test, public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(UnsavedTest, IsKeptUntilWrittenReplacedOrForgotten) {
+    TempFolder dir;
+    auto full = std::make_shared<std::atomic<bool>>(true);
+    InfoSaver saver([full](const QString& path, const std::vector<RecordValue>& record) {
+        if (*full)
+            return Status::failure("Cannot write " + path + ": No space left on device");
+        return write_records(path, {{record.at(0), record.at(1)}});
+    });
+    auto record = [](const char* notes) { return std::vector<RecordValue>{RecordValue::whole_number(50), RecordValue::text(notes)}; };
+    const QString a = dir.file("a.ADF");
+    saver.save(a, record("typed on a full disk"), "a.pak");
+    saver.flush();
+    ASSERT_EQ(saver.unsaved(), QStringList({"a.pak"}));
+    ASSERT_EQ(saver.newest(a).value().at(1).as_text(), "typed on a full disk");
+
+    bool is_full = true;
+    GetParam().then(saver, a, is_full);
+    *full = is_full;
+    saver.retry_unsaved();
+    saver.flush();
+
+    EXPECT_EQ(saver.unsaved(), GetParam().unsaved);
+    const std::optional<std::vector<RecordValue>> newest = saver.newest(a);
+    EXPECT_EQ(newest ? newest->at(1).as_text() : QString(), GetParam().newest);
+    EXPECT_EQ(dir.read("a.ADF"), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fates, UnsavedTest,
+    ::testing::Values(
+        UnsavedCase{"StillFull", [](InfoSaver&, const QString&, bool&) {}, {"a.pak"}, "typed on a full disk", ""},
+        UnsavedCase{"RoomMade", [](InfoSaver&, const QString&, bool& full) { full = false; }, {}, "",
+                    "50,\"typed on a full disk\"\r\n"},
+        UnsavedCase{"NewerNotesTypedThenRoomMade",
+                    [](InfoSaver& saver, const QString& a, bool& full) {
+                        saver.save(a, {RecordValue::whole_number(50), RecordValue::text("newer")}, "a.pak");
+                        saver.flush();  // refused too
+                        EXPECT_EQ(saver.newest(a).value().at(1).as_text(), "newer");
+                        full = false;
+                    },
+                    {}, "", "50,\"newer\"\r\n"},
+        UnsavedCase{"ForgottenByEraseInfo", [](InfoSaver& saver, const QString& a, bool& full) {
+                        saver.forget(a);
+                        full = false;
+                    },
+                    {}, "", ""}),
+    test::CaseName());
 
 // A click never waits for a save: with the save of a's notes held up on the disk, b is shown
 // (once its read is back) and a shown again gets the notes of the save still held, not the

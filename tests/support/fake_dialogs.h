@@ -16,7 +16,7 @@ namespace kitvane::test {
 class FakeDialogs final : public Dialogs {
 public:
     // AskToDestroy: a Yes/No question whose default answer is No.
-    enum class Kind { Error, Inform, AskYesNo, AskToDestroy, OpenFile, SaveFile, ChooseFolder };
+    enum class Kind { Error, Inform, AskYesNo, AskToDestroy, AskChoice, OpenFile, SaveFile, ChooseFolder };
 
     struct Shown {
         Kind kind;
@@ -33,6 +33,9 @@ public:
     void expect_inform() { expect(Kind::Inform); }
     void expect_yes_no(bool yes) { expect(Kind::AskYesNo, std::nullopt, yes); }
     void expect_to_destroy(bool yes) { expect(Kind::AskToDestroy, std::nullopt, yes); }
+    void expect_choice(Choice choice) {
+        expected_.push_back({Kind::AskChoice, std::nullopt, false, false, choice});
+    }
     void expect_open_file(std::optional<QString> answer) { expect(Kind::OpenFile, std::move(answer)); }
     void expect_save_file(std::optional<QString> answer) { expect(Kind::SaveFile, std::move(answer)); }
     void expect_choose_folder(std::optional<QString> answer) { expect(Kind::ChooseFolder, std::move(answer)); }
@@ -54,6 +57,11 @@ public:
     bool ask_to_destroy(QWidget* parent, const QString& title, const QString& text) override {
         return take(Kind::AskToDestroy, parent, title, text, {}).yes;
     }
+    Choice ask_choice(QWidget* parent, const QString& title, const QString& text, const QString& first,
+                      const QString& second) override {
+        choice_buttons = {first, second};
+        return take(Kind::AskChoice, parent, title, text, {}).choice;
+    }
     std::optional<QString> open_file(QWidget* parent, const FileDialogRequest& request) override {
         return take(Kind::OpenFile, parent, {}, {}, request).answer;
     }
@@ -71,6 +79,7 @@ public:
 
     QList<Shown> shown;
     QStringList unexpected;
+    QStringList choice_buttons;  // the two answers of the last choice asked
     int overwrites_refused = 0;
 
 private:
@@ -79,12 +88,13 @@ private:
         std::optional<QString> answer;
         bool yes = false;
         bool refuse_overwrite = false;
+        Choice choice = Choice::Cancel;
     };
 
     Answer take(Kind kind, QWidget* parent, const QString& title, const QString& text,
                 const FileDialogRequest& request) {
         shown.push_back({kind, parent, title, text, request});
-        Answer answer{kind, std::nullopt, false, false};  // as if cancelled, or No
+        Answer answer{kind, std::nullopt, false, false, Choice::Cancel};  // as if cancelled, or No
         if (expected_.empty() || expected_.front().kind != kind) {
             unexpected.push_back(QStringLiteral("dialog %1 nobody expected: %2").arg(int(kind)).arg(text));
             return answer;
