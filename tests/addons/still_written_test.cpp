@@ -14,6 +14,7 @@
 #include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 #include "support/writer_process.h"
 
 #include <QDir>
@@ -160,7 +161,7 @@ TEST_P(WrittenDuringTheMoveTest, EveryByteTheWriterWroteIsWholeInOneFile) {
             EXPECT_TRUE(workspace.install_dropped(Side::Active, {QUrl::fromLocalFile(source)}, {}).problems.empty());
             break;
         }
-        workspace.jobs().wait();
+        ASSERT_TRUE(test::jobs_done(workspace.jobs()));
         const std::optional<int> written = writer.wait();
         ASSERT_TRUE(written.has_value()) << "the writer hung";
         const QByteArray expected = start + writer.pieces(*written);
