@@ -47,10 +47,11 @@ contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for file in ./usr/bin/kitvane ./usr/share/applications/kitvane.desktop ./usr/share/man/man1/kitvane.1.gz \
             ./usr/share/icons/hicolor/32x32/apps/kitvane.png ./usr/share/icons/hicolor/256x256/apps/kitvane.png \
             ./usr/share/icons/hicolor/scalable/apps/kitvane.svg ./usr/share/mime/packages/kitvane.xml \
-            ./usr/share/metainfo/io.github.kitvane.kitvane.metainfo.xml ./usr/share/doc/kitvane/copyright \
-            ./usr/share/lintian/overrides/kitvane; do
+            ./usr/share/metainfo/io.github.kitvane.kitvane.metainfo.xml ./usr/share/doc/kitvane/copyright; do
   grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
+# Lintian finds nothing to override.
+grep -q '/lintian/' <<<"$contents" && fail "the package overrides lintian: $(grep /lintian/ <<<"$contents")"
 grep -q portable <<<"$contents" && fail "the package holds the portable marker"
 # The program alone: no test, benchmark or tool beside it.
 [ "$(grep -c '^\./usr/bin/.' <<<"$contents")" -eq 1 ] || fail "more than the program in /usr/bin: $(grep '^\./usr/bin/.' <<<"$contents")"
@@ -60,8 +61,7 @@ root=$out/root/usr
 
 # Hardened as Debian's flags make it: every symbol bound at start in a read-only table, a
 # position-independent program with the stack protector, and every file compiled with the
-# checked forms of the C library's functions (which lintian cannot see in this program: the
-# package overrides its hardening-no-fortify-functions, and nothing else).
+# checked forms of the C library's functions.
 dynamic=$(readelf -d "$root/bin/kitvane")
 segments=$(readelf -lW "$root/bin/kitvane")
 symbols=$(readelf --dyn-syms -W "$root/bin/kitvane")
@@ -73,9 +73,6 @@ commands=$(grep '"command"' "$build/compile_commands.json")
 [ -n "$commands" ] || fail "no compile commands in $build"
 unfortified=$(grep -vE -- '-D_FORTIFY_SOURCE=[23] .*-O[23]' <<<"$commands" || true)
 [ -z "$unfortified" ] || fail "compiled without -D_FORTIFY_SOURCE and -O2: $unfortified"
-overrides=$(grep -v '^#' "$root/share/lintian/overrides/kitvane")
-[ "$overrides" = 'kitvane: hardening-no-fortify-functions [usr/bin/kitvane]' ] ||
-  fail "the package overrides more of lintian than the fortification it cannot see: $overrides"
 
 # The licence: a machine-readable copyright file that points to Debian's copy of the GPL.
 copyright=$root/share/doc/kitvane/copyright
