@@ -8,6 +8,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "windows/install_window.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -221,4 +222,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(kitvane::InstallWindowArchiveTest)
 #include "install_window_archive_test.moc"
-#include "support/waits.h"

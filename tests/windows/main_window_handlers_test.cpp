@@ -4,6 +4,7 @@
 #include "windows/main_window_world.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -524,4 +525,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowHandlersTest)
 #include "main_window_handlers_test.moc"
-#include "support/waits.h"

@@ -3,6 +3,7 @@
 // refresh; double click, Enter and Delete on a name; the focus after the extra options buttons.
 #include "windows/main_window_world.h"
 #include "windows/widgets/file_list_view.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -386,4 +387,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowKeyboardTest)
 #include "main_window_keyboard_test.moc"
-#include "support/waits.h"
