@@ -40,7 +40,8 @@ private:
     QString info_folder() const { return world_->info_folder(); }
     QByteArray info_file(const QString& addon) const { return world_->info_file(addon); }
     QStringList info_files() const {
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);
         world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
     }

@@ -96,7 +96,8 @@ private Q_SLOTS:
             QCOMPARE(highlighted(view), QString());
 
             QTest::keyClick(view, Qt::Key(key));
-            QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+            if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+                QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
             QCOMPARE(highlighted(view), shown);
             QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - ") + shown);
             QCOMPARE(notes()->toPlainText(), QStringLiteral("NO INFO"));
@@ -123,7 +124,8 @@ private Q_SLOTS:
         QWidget* active = tab_from("UA");
         QCOMPARE(active, list("A"));
         QTest::keyClick(active, Qt::Key_Down);
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
         QTest::keyClick(active, Qt::Key_Tab);  // the rating
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), notes());
@@ -173,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(world_->workspace.selected_name(kitvane::Side::Active), QStringLiteral("c.pak"));
         QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - c.pak"));
 
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
         notes()->selectAll();
         QTest::keyClicks(notes(), QStringLiteral("dragged"));
         QCOMPARE(info_file(QStringLiteral("c.pak")), QByteArray("50,\"dragged\"\r\n"));
