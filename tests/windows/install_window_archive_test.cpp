@@ -9,6 +9,7 @@
 #include "support/temp_folder.h"
 #include "support/waits.h"
 #include "windows/install_window.h"
+#include "support/waits.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include "windows/main_window_world.h"
 #include "support/child_process.h"
 #include "support/scoped_env.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -39,7 +40,8 @@ private:
     QString info_folder() const { return world_->info_folder(); }
     QByteArray info_file(const QString& addon) const { return world_->info_file(addon); }
     QStringList info_files() const {
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);
         world_->workspace.info_pane().flush();
         return QDir(info_folder()).entryList(QDir::Files, QDir::Name);
     }
@@ -524,4 +526,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowHandlersTest)
 #include "main_window_handlers_test.moc"
-#include "support/waits.h"

@@ -3,6 +3,7 @@
 // refresh; double click, Enter and Delete on a name; the focus after the extra options buttons.
 #include "windows/main_window_world.h"
 #include "windows/widgets/file_list_view.h"
+#include "support/waits.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -95,7 +96,8 @@ private Q_SLOTS:
             QCOMPARE(highlighted(view), QString());
 
             QTest::keyClick(view, Qt::Key(key));
-            QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+            if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+                QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
             QCOMPARE(highlighted(view), shown);
             QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - ") + shown);
             QCOMPARE(notes()->toPlainText(), QStringLiteral("NO INFO"));
@@ -122,7 +124,8 @@ private Q_SLOTS:
         QWidget* active = tab_from("UA");
         QCOMPARE(active, list("A"));
         QTest::keyClick(active, Qt::Key_Down);
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
         QTest::keyClick(active, Qt::Key_Tab);  // the rating
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), notes());
@@ -172,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(world_->workspace.selected_name(kitvane::Side::Active), QStringLiteral("c.pak"));
         QCOMPARE(pane_caption(), QStringLiteral(" Addon Info - c.pak"));
 
-        QVERIFY(kitvane::test::read_shown(world_->workspace.info_pane()));  // as the event loop would
+        if (!kitvane::test::read_shown(world_->workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);  // as the event loop would
         notes()->selectAll();
         QTest::keyClicks(notes(), QStringLiteral("dragged"));
         QCOMPARE(info_file(QStringLiteral("c.pak")), QByteArray("50,\"dragged\"\r\n"));
@@ -386,4 +390,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(MainWindowKeyboardTest)
 #include "main_window_keyboard_test.moc"
-#include "support/waits.h"

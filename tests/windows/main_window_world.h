@@ -129,7 +129,8 @@ struct MainWindowWorld {
     QString info_folder() const { return program.file(QStringLiteral("info")) + QLatin1Char('/'); }
     // An info file once the read out is shown and every save made so far is on the disk.
     QByteArray info_file(const QString& addon) {
-        QVERIFY(kitvane::test::read_shown(workspace.info_pane()));
+        if (!kitvane::test::read_shown(workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);
         workspace.info_pane().flush();
         return TempFolder::read_file(info_folder() + addon + ".ADF");
     }
@@ -143,8 +144,8 @@ struct MainWindowWorld {
         QVERIFY2(!found.isEmpty(), qPrintable(name));
         view->scrollTo(found.constFirst());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.constFirst()).center());
-        if (wait_for_read)
-            QVERIFY(kitvane::test::read_shown(workspace.info_pane()));
+        if (wait_for_read && !kitvane::test::read_shown(workspace.info_pane()))
+            QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/temp_folder.h"
 #include "support/workspace_world.h"
 #include "windows/preview_window.h"
+#include "support/waits.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -119,4 +120,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(kitvane::PreviewWindowTest)
 #include "preview_window_test.moc"
-#include "support/waits.h"

@@ -5,6 +5,7 @@
 #include "windows/main_window_world.h"
 #include "windows/widgets/file_list_view.h"
 #include "windows/widgets/picture_button.h"
+#include "support/waits.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -241,4 +242,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(ThemeTest)
 #include "theme_test.moc"
-#include "support/waits.h"

@@ -95,7 +95,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
     kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QStringLiteral("forest & lake.map"));
     w.workspace.pick(kitvane::Side::Active);
     // The pane takes the notes once their info file (none yet) has been read.
-    QVERIFY(kitvane::test::read_shown(w.workspace.info_pane()));
+    if (!kitvane::test::read_shown(w.workspace.info_pane()))
+        QTest::qFail("the info file\'s read did not come back", __FILE__, __LINE__);
     w.window->info_pane().set_notes(QStringLiteral("Two bridges, a good lake.\r\nBest with 4 players."));
     w.window->info_pane().set_rating(87);
     w.control("A")->setFocus(Qt::TabFocusReason);
