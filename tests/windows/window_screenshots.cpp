@@ -117,7 +117,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     saved = save(w.window.get(), folder + QStringLiteral("/main-copying-%1.png").arg(palette_name)) && saved;
     jobs.cancel();
-    QVERIFY(kitvane::test::jobs_done(jobs));
+    if (!kitvane::test::jobs_done(jobs))
+        return false;
 
     w.window->show_extra_options();
     w.window->info_folder_field()->setText(QDir::homePath() + QStringLiteral("/no such folder/"));
@@ -161,7 +162,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
     archive_install.show();
     saved = save(&archive_install, folder + QStringLiteral("/install-reading-%1.png").arg(palette_name)) && saved;
     release.set_value();
-    QVERIFY(kitvane::test::wait_until([&] { return archive_install.reading_archive().isEmpty(); }));
+    if (!kitvane::test::wait_until([&] { return archive_install.reading_archives().isEmpty(); }))
+        return false;
     saved = save(&archive_install, folder + QStringLiteral("/install-archive-%1.png").arg(palette_name)) && saved;
     archive_install.hide();
 
@@ -173,7 +175,8 @@ bool shoot(const QString& folder, const QString& palette_name) {
     for (const auto& [name, picture] : {std::pair{"castle.map", "preview"}, std::pair{"tower.map", "preview-none"}}) {
         kitvane::select_name(w.workspace.selection(kitvane::Side::Active), QString::fromLatin1(name));
         w.workspace.pick(kitvane::Side::Active);
-        QVERIFY(kitvane::test::wait_until([&] { return !preview->loading(); }));
+        if (!kitvane::test::wait_until([&] { return !preview->loading(); }))
+            return false;
         saved = save(preview, folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(picture), palette_name)) && saved;
     }
     return saved;
@@ -204,7 +207,8 @@ bool shoot_many(const QString& folder, const QString& palette_name) {
     w.window->show();
     w.window->activateWindow();
     w.workspace.read_again();
-    QVERIFY(kitvane::test::index_read(w.workspace.notes_index()));
+    if (!kitvane::test::index_read(w.workspace.notes_index()))
+        return false;
     QApplication::processEvents();
     w.window->findChild<QAction*>(QStringLiteral("SORTRATING"))->trigger();
     w.window->open_find();
