@@ -269,17 +269,22 @@ TEST_F(AddonFoldersTest, ShowTypeFoldersSetsBothListsAndKeepsAListWhoseFolderIsM
     EXPECT_TRUE(errors.isEmpty());
 }
 
-// Launch starts the application path of the settings (launch_game_test.cpp has the paths).
-TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderRunsByItsFullName) {
+// Launch starts only a full application path of the settings (launch_game_test.cpp has the
+// paths): a game file named without a folder is not run, even where it lies in the working folder.
+TEST_F(AddonFoldersTest, AnExistingGameFileNamedWithoutAFolderIsNotRun) {
     TempFolder::write_file(dir.file("start game"), "#!/bin/sh\n");
     const test::ScopedWorkingFolder cwd(dir.path());
     settings.set(SettingsField::ApplicationPath, "start game");
+    report(launch_game(settings.application_path(), starter));
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_EQ(outcomes, QList<Outcome::Kind>({Outcome::Kind::Failed}));
+
+    settings.set(SettingsField::ApplicationPath, QDir(dir.path()).filePath("start game"));
     report(launch_game(settings.application_path(), starter));
     ASSERT_EQ(starter.started.size(), 1);
     EXPECT_EQ(starter.started[0].program, QDir(dir.path()).filePath("start game"));
     EXPECT_TRUE(starter.started[0].arguments.isEmpty());
     EXPECT_EQ(starter.started[0].style, WindowStyle::Minimized);
-    EXPECT_EQ(outcomes, QList<Outcome::Kind>({Outcome::Kind::Done}));
 }
 
 }  // namespace
