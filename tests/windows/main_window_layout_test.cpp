@@ -120,6 +120,7 @@ private Q_SLOTS:
         }
         const QStringList expected = {
             QStringLiteral("=File"),         QStringLiteral("  LG=Launch "), QStringLiteral("  INSTALLADDON=Install Addon"),
+            QStringLiteral("  ="),           QStringLiteral("  QUIT=Quit"),
             QStringLiteral("=Edit"),         QStringLiteral("  UNDO=Undo"),  QStringLiteral("  REDO=Redo"),
             QStringLiteral("  ="),           QStringLiteral("  FINDACTION=Find"),
             QStringLiteral("=View"),         QStringLiteral("  SORTNAME=Sort by Name"),
