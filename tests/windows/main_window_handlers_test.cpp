@@ -459,6 +459,8 @@ private Q_SLOTS:
         const QString normal = status->text();
         auto* notes = w.control<QPlainTextEdit>("AINF");
         w.click_addon("A", QStringLiteral("a.pak"));
+        // The click's own save of the default record is on the disk before its folder goes.
+        w.workspace.info_pane().flush();
         QVERIFY(QDir(info_folder()).removeRecursively());
 
         notes->moveCursor(QTextCursor::End);
@@ -480,6 +482,8 @@ private Q_SLOTS:
         MainWindowWorld& w = *world_;
         auto* status = w.control<QLabel>("INFOBAR");
         w.click_addon("A", QStringLiteral("a.pak"));
+        // The click's own save of the default record is on the disk before its folder goes.
+        w.workspace.info_pane().flush();
         QVERIFY(QDir(info_folder()).removeRecursively());
         QTest::keyClicks(w.control<QPlainTextEdit>("AINF"), QStringLiteral("x"));
         QTRY_VERIFY(status->text().startsWith(QStringLiteral(" Notes not saved: ")));
