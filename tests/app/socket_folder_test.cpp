@@ -407,8 +407,7 @@ TEST_F(AnotherUserTest, ALaterCopyHandsNothingToAnotherUsersSocket) {
         for (int rounds = 0; rounds < 300; ++rounds) {
             if (::poll(watch.data(), watch.size(), 50) <= 0)
                 continue;
-            if (watch[0].revents)
-                break;  // the test is done
+            // A connection and the test's end can come in one round: the connection counts.
             if (watch[1].revents) {
                 connected = true;
                 watch.push_back({::accept(server, nullptr, nullptr), POLLIN, 0});
@@ -423,6 +422,14 @@ TEST_F(AnotherUserTest, ALaterCopyHandsNothingToAnotherUsersSocket) {
                         watch[i].fd = -1;
                 }
             }
+            if (watch[0].revents)
+                break;  // the test is done
+        }
+        // Whatever reached a connection before the end is counted too.
+        for (std::size_t i = 2; i < watch.size(); ++i) {
+            char chunk[4096];
+            if (watch[i].fd >= 0 && ::recv(watch[i].fd, chunk, sizeof chunk, MSG_DONTWAIT) > 0)
+                received += 1;
         }
         ::unlink(address.sun_path);
         return received > 0 ? 1 : connected ? 0 : 4;
