@@ -33,6 +33,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -74,8 +75,8 @@ struct World {
         QDir().mkpath(maps);
         QDir().mkpath(info);
         settings.set_from({"/g/game", off, "Game", "Maps", maps, "", "", "", "", "", ""});
-        kitvane::InfoSaver::Writer writer = [this, save_delay](const QString& path, const std::vector<kitvane::RecordValue>& record) {
-            QThread::sleep(save_delay);
+        kitvane::InfoSaver::Writer slow = [save_delay](const QString& path, const std::vector<kitvane::RecordValue>& record) {
+            std::this_thread::sleep_for(save_delay);
             kitvane::RecordWriter writer;
             if (kitvane::Status opened = writer.open(path); !opened)
                 return opened;
@@ -85,7 +86,7 @@ struct World {
             }
             return writer.close();
         };
-        workspace = std::make_unique<kitvane::Workspace>(settings, files, starter, fs, writer);
+        workspace = std::make_unique<kitvane::Workspace>(settings, files, starter, fs, slow);
         QObject::connect(workspace.get(), &kitvane::Workspace::step_done,
                          [this](const std::shared_ptr<kitvane::Step>& done) { step = done; });
         (void)workspace->set_info_folder(info + QLatin1Char('/'));
