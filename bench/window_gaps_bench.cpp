@@ -162,10 +162,20 @@ void BM_GapRefreshLargeFolder(benchmark::State& state) {
     Gaps sum;
     for (auto _ : state) {
         kitvane::AddonList& active = world.list(kitvane::Side::Active);
-        const quint64 before = active.revision();
-        add(sum, gaps_of([&] { world.workspace->read_again(); },
-                         [&] { return active.revision() != before && world.quiet(); }),
+        // Both lists read again: at once where F5 reads on the spot, else when the reads are back.
+        int refreshed = 0;
+        const auto connection = QObject::connect(world.workspace.get(), &kitvane::Workspace::list_refreshed,
+                                                 [&refreshed] { ++refreshed; });
+        Clock::time_point asked;
+        add(sum, gaps_of([&] {
+                asked = Clock::now();
+                world.workspace->read_again();
+            },
+                         [&] {
+                             return world.quiet() && (refreshed >= 2 || Clock::now() - asked > std::chrono::seconds(3));
+                         }),
             state);
+        QObject::disconnect(connection);
         if (active.rowCount() != 100'000) {
             state.SkipWithError("the list does not hold every name");
             break;
@@ -312,14 +322,21 @@ void BM_GapSortLargeFolder(benchmark::State& state) {
     World world;
     make_files(world.maps, 100'000, 0, 4096);
     world.list(kitvane::Side::Active).refresh();
+    // The first rows by date and by size (make_files: no two dates alike; the sizes repeat
+    // every 977 files, the largest first at 976).
+    int newest_at = 0;
+    for (int i = 0; i < 100'000; ++i)
+        newest_at = i * 37 % 100'003 > newest_at * 37 % 100'003 ? i : newest_at;
+    const QString newest = addon_name(newest_at);
+    const QString largest = addon_name(976);
     Gaps by_date;
     Gaps by_size;
     for (auto _ : state) {
         kitvane::AddonList& active = world.list(kitvane::Side::Active);
         const Gaps d = gaps_of([&] { world.workspace->set_sort(kitvane::SortOrder::Modified); },
-                               [&] { return active.sort() == kitvane::SortOrder::Modified && world.quiet(); });
+                               [&] { return active.name_at(0) == newest && world.quiet(); });
         const Gaps s = gaps_of([&] { world.workspace->set_sort(kitvane::SortOrder::Size); },
-                               [&] { return active.sort() == kitvane::SortOrder::Size && world.quiet(); });
+                               [&] { return active.name_at(0) == largest && world.quiet(); });
         world.workspace->set_sort(kitvane::SortOrder::Name);
         by_date.busy += d.busy;
         by_date.idle += d.idle;
