@@ -5,7 +5,7 @@
 // - F5 on a folder of 100,000 names;
 // - Activate of 10,000 selected add-ons on one disk, and its undo;
 // - a drop of 100 files on a list;
-// - an archive of about 4 MiB that unpacks to about 400 MiB, installed;
+// - an archive just under 4 MiB that unpacks to about 290 MiB, installed;
 // - ordering 100,000 names by date and by size;
 // - Erase Info while the notes typed are still being saved.
 #include "addons/workspace.h"
@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
@@ -240,40 +241,33 @@ void BM_GapDropHundredFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_GapDropHundredFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A .tar.gz just under 4 MiB: one add-on of 3.9 MiB that does not compress, and zeros beside it,
-// to about 380 MiB unpacked (a little under the hundredfold an archive may unpack to).
+// A .tar.gz just under 4 MiB, unpacked on the spot where installs of small archives are, that
+// unpacks to about 75 times its size (under the hundredfold an archive and each of its entries
+// may unpack to): 60 add-ons, each 60 KiB that do not compress and 4.7 MiB of zeros.
 bool make_archive(const QString& path, QStringList& entries) {
     archive* out = archive_write_new();
     archive_write_set_format_pax_restricted(out);
     archive_write_add_filter_gzip(out);
     if (archive_write_open_filename(out, QFile::encodeName(path).constData()) != ARCHIVE_OK)
         return false;
-    QByteArray noise(int(3.9 * 1024 * 1024), Qt::Uninitialized);
+    QByteArray noise(60 * 1024, Qt::Uninitialized);
     QRandomGenerator rng(7);
-    rng.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
     const QByteArray zeros(1 << 20, '\0');
-    struct Entry {
-        QString name;
-        qint64 size;
-    };
-    const Entry list[] = {{QStringLiteral("noise.pak"), noise.size()},
-                          {QStringLiteral("zeros one.pak"), 188LL << 20},
-                          {QStringLiteral("zeros two.pak"), 188LL << 20}};
-    for (const Entry& e : list) {
+    constexpr qint64 kZeros = (qint64(47) << 20) / 10;
+    for (int i = 0; i < 60; ++i) {
+        rng.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        const QString name = QStringLiteral("zeros %1.pak").arg(i);
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, e.name.toUtf8().constData());
-        archive_entry_set_size(entry, e.size);
+        archive_entry_set_pathname(entry, name.toUtf8().constData());
+        archive_entry_set_size(entry, noise.size() + kZeros);
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
         archive_write_header(out, entry);
-        if (e.name == QStringLiteral("noise.pak")) {
-            archive_write_data(out, noise.constData(), size_t(noise.size()));
-        } else {
-            for (qint64 left = e.size; left > 0; left -= zeros.size())
-                archive_write_data(out, zeros.constData(), size_t(std::min<qint64>(left, zeros.size())));
-        }
+        archive_write_data(out, noise.constData(), size_t(noise.size()));
+        for (qint64 left = kZeros; left > 0; left -= zeros.size())
+            archive_write_data(out, zeros.constData(), size_t(std::min<qint64>(left, zeros.size())));
         archive_entry_free(entry);
-        entries.append(e.name);
+        entries.append(name);
     }
     archive_write_close(out);
     archive_write_free(out);
@@ -299,6 +293,10 @@ void BM_GapInstallArchiveOfZeros(benchmark::State& state) {
                 const kitvane::ArchiveInstallResult result = world.workspace->install_archive(archive, entries, world.maps);
                 if (!result.started)
                     finished = true;
+                if (!result.status)
+                    std::fprintf(stderr, "%s\n", qPrintable(result.status.message()));
+                for (const auto& refusal : result.refused)
+                    std::fprintf(stderr, "%s: %d %s\n", qPrintable(refusal.path), int(refusal.why), qPrintable(refusal.status.message()));
             },
                          [&] { return finished && world.quiet(); }),
             state);
