@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QIODevice>
+#include <QMetaMethod>
 #include <QSet>
 
 #include <algorithm>
@@ -187,6 +188,7 @@ Status AddonList::set_folder(const QString& path) {
     beginResetModel();
     folder_ = folder;
     keys_.clear();
+    keys_read_ = false;
     listed_ = std::move(listed);
     all_ = listed_names();
     searched_.clear();
@@ -197,20 +199,46 @@ Status AddonList::set_folder(const QString& path) {
 }
 
 void AddonList::refresh() {
-    keys_.clear();
     int error = 0;
     QByteArray listed = read_file_names(folder_, &error);
-    take_listing(std::move(listed), error);
+    std::optional<FileKeys> keys;
+    if (wants_keys())
+        keys = read_keys(folder_, listed);
+    else
+        keys_.clear();
+    keys_read_ = false;
+    take_listing(std::move(listed), error, std::move(keys));
     if (sort_ != SortOrder::Name)
-        resort();  // the dates and sizes read again
+        resort();  // the ratings may have changed too
 }
 
-void AddonList::take_listing(QByteArray listed, int error) {
+AddonList::FileKeys AddonList::read_keys(const QString& folder, const QByteArray& listed) {
+    FileKeys keys;
+    const QStringList names = names_of(listed);
+    keys.reserve(names.size());
+    for (const QString& name : names) {
+        const FileState file = state_of(FilePath(folder).joined(name).text());
+        keys.insert(name, {file.size, file.modified_ns});
+    }
+    return keys;
+}
+
+void AddonList::take_listing(QByteArray listed, int error, std::optional<FileKeys> keys) {
+    // Without keys, those of names already ordered stay as they were read (a change of a file's
+    // date or size shows at the next F5).
+    keys_read_ = keys.has_value();
+    if (keys)
+        keys_ = std::move(*keys);
     if (listed != listed_) {
         listed_ = std::move(listed);
         set_all(listed_names());
     }
     set_folder_error(error);
+    if (keys) {
+        // The dates and sizes are new, and an order that waited for them takes effect.
+        sort_ = sort_wanted_;
+        resort();
+    }
 }
 
 QStringList AddonList::listed_names() const {
@@ -288,9 +316,9 @@ qint64 AddonList::key_of(const QString& name) const {
         auto found = keys_.constFind(name);
         if (found == keys_.constEnd()) {
             const FileState file = state_of(FilePath(folder_).joined(name).text());
-            found = keys_.insert(name, -(sort_ == SortOrder::Size ? file.size : file.modified_ns));  // largest, newest first
+            found = keys_.insert(name, {file.size, file.modified_ns});
         }
-        return *found;
+        return -(sort_ == SortOrder::Size ? found->size : found->modified_ns);  // largest, newest first
     }
     }
     return 0;
@@ -323,10 +351,18 @@ void AddonList::sort_rows(QStringList& names) const {
 }
 
 void AddonList::set_sort(SortOrder order) {
-    if (order == sort_)
+    if (order == sort_wanted_)
         return;
+    sort_wanted_ = order;
+    if (wants_keys() && !keys_read_) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&AddonList::keys_wanted))) {
+            Q_EMIT keys_wanted();  // the rows move when the listing with the keys comes
+            return;
+        }
+        keys_ = read_keys(folder_, listed_);
+        keys_read_ = true;
+    }
     sort_ = order;
-    keys_.clear();
     resort();
 }
 

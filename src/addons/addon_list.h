@@ -73,9 +73,23 @@ public:
     void info_changed();
 
     // The order of the rows: by name (the default), date modified, size or rating. Another order
-    // moves the rows (a layout change: the selection stays on its names).
+    // moves the rows (a layout change: the selection stays on its names). An order by date or
+    // size needs every file's date and size: where a reader of the folder follows keys_wanted(),
+    // they are read there and the rows move when its listing comes (take_listing with the keys);
+    // a list that nobody reads for reads them itself at once. sort() is the order asked for.
     void set_sort(SortOrder order);
-    SortOrder sort() const { return sort_; }
+    SortOrder sort() const { return sort_wanted_; }
+    // The size and date of each file listed, by name: what an order by date or size needs.
+    struct FileKey {
+        qint64 size = 0;
+        qint64 modified_ns = 0;
+    };
+    using FileKeys = QHash<QString, FileKey>;
+    // Reads the size and date of each name of a listing (read_file_names) of that folder: a look
+    // at every file, done away from the window's thread.
+    static FileKeys read_keys(const QString& folder, const QByteArray& listed);
+    // Whether a listing of this list's folder should come with its files' sizes and dates.
+    bool wants_keys() const { return sort_wanted_ == SortOrder::Modified || sort_wanted_ == SortOrder::Size; }
     // Whether a is shown before b in the order of the rows.
     bool row_less(const QString& a, const QString& b) const;
     // Shows anew what the filter finds (the notes it looks in changed).
@@ -93,7 +107,9 @@ public:
     void refresh();
     // What refresh() does with a listing of the folder read elsewhere (read_file_names, on
     // another thread): `listed` and `error` as it returned them.
-    void take_listing(QByteArray listed, int error);
+    // With `keys` (read_keys of that listing), the dates and sizes are the new ones, and an order
+    // asked for that waited for them takes effect.
+    void take_listing(QByteArray listed, int error, std::optional<FileKeys> keys = std::nullopt);
     // Counts the changes of the names by take() and put(): a listing read before a change
     // may lack what the change did.
     quint64 revision() const { return revision_; }
@@ -136,6 +152,8 @@ public:
 Q_SIGNALS:
     // folder_error() changed.
     void folder_error_changed(int error);
+    // An order was asked for that needs the files' sizes and dates: a listing with them is wanted.
+    void keys_wanted();
 
 private:
     // The names of the folder are now `all`: the rows follow.
@@ -158,9 +176,12 @@ private:
     QString filter_;      // in its search form
     NotesHold notes_hold_;
     InfoOf info_of_;
-    SortOrder sort_ = SortOrder::Name;
-    // The sort key of each name by date or size, read from the disk once it is needed.
-    mutable QHash<QString, qint64> keys_;
+    SortOrder sort_ = SortOrder::Name;         // the order of the rows
+    SortOrder sort_wanted_ = SortOrder::Name;  // the order asked for, which waits for the keys it needs
+    // The size and date of each name, read with the listing where the order needs them (a name
+    // put since is read from the disk when it is first ordered).
+    mutable FileKeys keys_;
+    bool keys_read_ = false;  // keys_ holds what was read with the last listing
     qint64 key_of(const QString& name) const;
     // Orders names as the rows are ordered.
     void sort_rows(QStringList& names) const;

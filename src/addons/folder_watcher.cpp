@@ -39,6 +39,10 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
         watch.timer.setSingleShot(true);
         connect(&watch.timer, &QTimer::timeout, this, [this, &watch] { timed_out(watch); });
         connect(watch.list, &QAbstractItemModel::modelReset, this, &FolderWatcher::follow);
+        connect(watch.list, &AddonList::keys_wanted, this, [this, &watch] {
+            watch.keys = true;
+            schedule(watch);
+        });
     }
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folder_changed);
 }
@@ -125,6 +129,20 @@ void FolderWatcher::folder_changed(const QString& path) {
     }
 }
 
+void FolderWatcher::read_now() {
+    follow();
+    for (Watch& watch : watches_) {
+        if (watch.list->folder().isEmpty())
+            continue;
+        watch.pending = true;
+        watch.keys = true;
+        if (!watch.reading) {
+            watch.timer.stop();
+            timed_out(watch);
+        }
+    }
+}
+
 void FolderWatcher::schedule(Watch& watch) {
     watch.pending = true;
     if (!watch.timer.isActive())
@@ -145,34 +163,41 @@ void FolderWatcher::timed_out(Watch& watch) {
     Watch* const read_for = &watch;
     const QString folder = watch.list->folder();
     const quint64 revision = watch.list->revision();
-    readers_.start([this, read_for, folder, revision] {
+    const bool with_keys = watch.keys && watch.list->wants_keys();
+    watch.keys = false;
+    readers_.start([this, read_for, folder, revision, with_keys] {
         QElapsedTimer took;
         took.start();
         int error = 0;
         QByteArray listed = read_file_names(folder, &error);
+        std::optional<AddonList::FileKeys> keys;
+        if (with_keys)
+            keys = AddonList::read_keys(folder, listed);
         const milliseconds cost(took.elapsed());
         QMetaObject::invokeMethod(
             this,
-            [this, read_for, folder, revision, listed = std::move(listed), error, cost]() mutable {
-                read_done(*read_for, folder, revision, std::move(listed), error, cost);
+            [this, read_for, folder, revision, listed = std::move(listed), error, keys = std::move(keys), cost]() mutable {
+                read_done(*read_for, folder, revision, std::move(listed), error, std::move(keys), cost);
             },
             Qt::QueuedConnection);
     });
 }
 
 void FolderWatcher::read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
-                              milliseconds took) {
+                              std::optional<AddonList::FileKeys> keys, milliseconds took) {
     watch.reading = false;
     if (watch.list->folder() != folder)
         return;  // the list shows another folder now, read when it was set
-    if (watch.list->revision() != revision) {
-        // A move or delete changed the list while the folder was read: the listing may lack it.
+    if (watch.list->revision() != revision || (!keys && watch.keys)) {
+        // A move or delete changed the list while the folder was read (the listing may lack
+        // it), or the keys were asked for meanwhile: read again.
+        watch.keys = watch.keys || keys.has_value();
         schedule(watch);
         return;
     }
     QElapsedTimer taking;
     taking.start();
-    watch.list->take_listing(std::move(listed), error);
+    watch.list->take_listing(std::move(listed), error, std::move(keys));
     watch.cost = took + milliseconds(taking.elapsed());
     Q_EMIT refreshed(watch.list);
     watch.timer.start(std::max(interval_, 4 * watch.cost));

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 namespace kitvane {
 
@@ -39,6 +40,10 @@ public:
     // a list that changes its names calls it too.
     void follow();
 
+    // Reads both folders again now, away from the window's thread, whatever their cool-down: the
+    // user asked (F5). A folder being read is read again when that read is back.
+    void read_now();
+
     std::chrono::milliseconds interval() const { return interval_; }
     void set_interval(std::chrono::milliseconds interval) { interval_ = interval; }
 
@@ -62,6 +67,7 @@ private:
         QTimer timer;      // the next refresh, or the cool-down after the last one
         bool pending = false;
         bool reading = false;  // its folder is being read on another thread
+        bool keys = false;     // the next read brings the files' sizes and dates, where the list's order needs them
         std::chrono::milliseconds cost{0};  // what the last refresh took
     };
 
@@ -69,7 +75,7 @@ private:
     void schedule(Watch& watch);
     void timed_out(Watch& watch);
     void read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
-                   std::chrono::milliseconds took);
+                   std::optional<AddonList::FileKeys> keys, std::chrono::milliseconds took);
 
     QFileSystemWatcher watcher_;
     std::array<Watch, 2> watches_;

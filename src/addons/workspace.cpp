@@ -69,8 +69,7 @@ void Workspace::set_sort(SortOrder order) {
 }
 
 void Workspace::read_again() {
-    disabled_.refresh();
-    active_.refresh();
+    watcher_.read_now();
     notes_.rebuild(info_folder());
 }
 
@@ -205,8 +204,7 @@ DropResult Workspace::install_dropped(Side target, const QList<QUrl>& urls, cons
         else
             result.problems.push_back({Kind::NotInstalled, path, std::move(installed.status)});
     }
-    disabled_.refresh();
-    active_.refresh();
+    // Each file installed is shown by its install; the watcher shows whatever else changed.
     return result;
 }
 

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -365,6 +367,60 @@ TEST_F(FolderWatcherTest, TheShownAddOnVanishingKeepsThePaneAndWritesNothingUnti
     EXPECT_EQ(QDir(info_folder).entryList(QDir::Files), QStringList({"a1.pak.ADF"}));
     EXPECT_NE(TempFolder::read_file(info_folder + "a1.pak.ADF"), info);
 }
+
+
+// Ordering by date or size and F5 read the files' dates and sizes away from the window's thread:
+// the rows take the order when they come, F5 reads them again (a file changed in place changes
+// no folder, so only F5 shows it), and a drop of files shows them without a reading of the
+// folders on the spot.
+struct KeyedOrderCase {
+    std::string name;
+    SortOrder order;
+    QStringList first;  // the rows once ordered
+    QStringList after;  // the rows after b.pak became the newest and largest, and F5
+};
+
+const KeyedOrderCase kKeyedOrderCases[] = {
+    {"NewestFirst", SortOrder::Modified, {"c.pak", "b.pak", "a1.pak"}, {"b.pak", "c.pak", "a1.pak"}},
+    {"LargestFirst", SortOrder::Size, {"c.pak", "b.pak", "a1.pak"}, {"b.pak", "c.pak", "a1.pak"}},
+};
+
+class KeyedOrderTest : public FolderWatcherTest, public ::testing::WithParamInterface<KeyedOrderCase> {
+protected:
+    static void stamp(const QString& path, int size, long when) {
+        TempFolder::write_file(path, QByteArray(size, 'x'));
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    }
+};
+
+TEST_P(KeyedOrderTest, RowsTakeTheOrderWhenTheKeysComeAndF5ReadsThemAgain) {
+    const KeyedOrderCase& c = GetParam();
+    AddonList& active = workspace.active_list();
+    ASSERT_NO_FATAL_FAILURE(stamp(active_folder + "/a1.pak", 10, 1'000'000));
+    ASSERT_NO_FATAL_FAILURE(stamp(active_folder + "/b.pak", 20, 2'000'000));
+    ASSERT_NO_FATAL_FAILURE(stamp(active_folder + "/c.pak", 30, 3'000'000));
+    ASSERT_TRUE(settles_on(active, QStringList({"a1.pak", "b.pak", "c.pak"})));
+    ASSERT_TRUE(select(active, "b.pak"));
+
+    workspace.set_sort(c.order);
+    EXPECT_EQ(active.sort(), c.order);
+    ASSERT_TRUE(test::wait_until([&] { return active.names() == c.first; })) << active.names().join(' ').toStdString();
+    EXPECT_EQ(selection(active), QString("b.pak"));
+    EXPECT_EQ(active.row_of("a1.pak"), 2);
+
+    ASSERT_NO_FATAL_FAILURE(stamp(active_folder + "/b.pak", 40, 4'000'000));
+    workspace.read_again();
+    ASSERT_TRUE(test::wait_until([&] { return active.names() == c.after; })) << active.names().join(' ').toStdString();
+    EXPECT_EQ(selection(active), QString("b.pak"));
+    EXPECT_EQ(active.row_of("b.pak"), 0);
+
+    // Back to names: at once, nothing to read.
+    workspace.set_sort(SortOrder::Name);
+    EXPECT_EQ(active.names(), QStringList({"a1.pak", "b.pak", "c.pak"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, KeyedOrderTest, ::testing::ValuesIn(kKeyedOrderCases), test::CaseName());
 
 }  // namespace
 }  // namespace kitvane
