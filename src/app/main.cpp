@@ -90,7 +90,8 @@ int main(int argc, char* argv[]) {
             modal->activateWindow();
         }
     });
-    window.show_start_up(workspace.start_up());
+    // The folders are read once the window is on the screen, drawn.
+    window.show_start_up(workspace.start_up(), kitvane::MainWindow::Lists::AfterFirstPaint);
     window.show();
     opened->open(given_files);
     const int exit_code = QApplication::exec();

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPixmapCache>
 
 namespace kitvane {
 
@@ -25,9 +26,7 @@ QString twin_path(const QString& path) {
     return twin;
 }
 
-}  // namespace
-
-QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio) {
+QPixmap read_picture(const QString& path, qreal device_pixel_ratio) {
     if (const QString twin_file = twin_path(path); device_pixel_ratio >= kTwinFrom && QFile::exists(twin_file)) {
         QImage twin = read_png(twin_file);
         if (!twin.isNull()) {
@@ -36,6 +35,22 @@ QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio) {
         }
     }
     return QPixmap::fromImage(read_png(path));
+}
+
+}  // namespace
+
+// A picture is decoded once: the main window alone shows the marble on ten controls, and a
+// PNG's decoding is most of what building the window costs. The pixmaps share one copy of the
+// pixels; one the cache has let go is simply read again.
+QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio) {
+    const QString key = QStringLiteral("kitvane:%1@%2").arg(path).arg(device_pixel_ratio >= kTwinFrom ? 2 : 1);
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = read_picture(path, device_pixel_ratio);
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 // The windows are made before they are shown, so the screen they will stand on is not known
