@@ -1,9 +1,14 @@
 #include "windows/widgets/built_in_picture.h"
 
+#include "windows/widgets/picture_pixels.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QResource>
+
+#include <cstring>
 
 namespace kitvane {
 
@@ -26,6 +31,50 @@ QString twin_path(const QString& path) {
     return twin;
 }
 
+}  // namespace
+
+QString laid_down_pixels_path(const QString& path) {
+    const QString folder = QStringLiteral(":/kitvane/");
+    const QString png = QStringLiteral(".png");
+    if (!path.startsWith(folder) || !path.endsWith(png))
+        return {};
+    return folder + QStringLiteral("pixels/") + path.mid(folder.size(), path.size() - folder.size() - png.size()) +
+           QStringLiteral(".pixels");
+}
+
+namespace {
+
+// The pixels laid down at build time for a picture of ":/kitvane/", where the build made them; a
+// null image otherwise, or where they do not hold together.
+QImage laid_down_pixels(const QString& path) {
+    const QString pixels_path = laid_down_pixels_path(path);
+    if (pixels_path.isEmpty())
+        return {};
+    const QResource pixels(pixels_path);
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    const qint64 size = pixels.size();
+    PicturePixelsHeader header{};
+    if (size < qint64(sizeof header))
+        return {};
+    std::memcpy(&header, pixels.data(), sizeof header);
+    const auto format = QImage::Format(header.format);
+    if (std::memcmp(header.magic, kPicturePixelsMagic, sizeof header.magic) != 0 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || header.width == 0 ||
+        header.height == 0 || header.width > 16384 || header.height > 16384 ||
+        size != qint64(sizeof header) + qint64(header.width) * header.height * 4)
+        return {};
+    // Copied into an image of its own: the resource's bytes need not be aligned as an image's are.
+    QImage image(int(header.width), int(header.height), format);
+    if (image.isNull())
+        return {};
+    const uchar* row = pixels.data() + sizeof header;
+    const qsizetype row_bytes = qsizetype(header.width) * 4;
+    for (int y = 0; y < image.height(); ++y, row += row_bytes)
+        std::memcpy(image.scanLine(y), row, std::size_t(row_bytes));
+    return image;
+}
+
 QPixmap read_picture(const QString& path, qreal device_pixel_ratio) {
     if (const QString twin_file = twin_path(path); device_pixel_ratio >= kTwinFrom && QFile::exists(twin_file)) {
         QImage twin = read_png(twin_file);
@@ -34,6 +83,8 @@ QPixmap read_picture(const QString& path, qreal device_pixel_ratio) {
             return QPixmap::fromImage(std::move(twin));
         }
     }
+    if (QImage pixels = laid_down_pixels(path); !pixels.isNull())
+        return QPixmap::fromImage(std::move(pixels));
     return QPixmap::fromImage(read_png(path));
 }
 

@@ -14,6 +14,11 @@ namespace kitvane {
 // of device pixel ratio 2 that shows at the same size as the plain picture, but sharp.
 QPixmap built_in_picture(const QString& path);
 
+// The pictures the main window shows at start are also built in as their pixels, laid down at
+// build time (picture_pixels.h), and taken from there on screens of the usual density: the
+// same picture without a PNG's decoding. The resource those pixels of `path` would be at.
+QString laid_down_pixels_path(const QString& path);
+
 // The same, for a screen of `device_pixel_ratio`.
 QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio);
 
