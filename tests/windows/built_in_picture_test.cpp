@@ -2,6 +2,7 @@
 // down at build time, the others from their PNGs; either way the picture is the PNG's, pixel for
 // pixel, at the screen's density, and it is decoded once.
 #include "windows/widgets/built_in_picture.h"
+#include "windows/widgets/picture_pixels.h"
 
 #include <QImageReader>
 #include <QPixmap>
@@ -59,6 +60,33 @@ private Q_SLOTS:
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
         // Asked again, the same pixels: decoded once.
         QCOMPARE(kitvane::built_in_picture(path, ratio).cacheKey(), picture.cacheKey());
+    }
+
+    // The stone panels stretched at build time are the plain picture stretched as the window
+    // stretches it; a size not laid down is not there.
+    void a_stretched_picture_is_the_one_the_window_would_stretch_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("laid_down");
+        QTest::newRow("tiles, behind the info pane") << QStringLiteral(":/kitvane/tiles.png") << QSize(232, 256) << true;
+        QTest::newRow("tiles, below it") << QStringLiteral(":/kitvane/tiles.png") << QSize(232, 264) << true;
+        QTest::newRow("tiles, along the top") << QStringLiteral(":/kitvane/tiles.png") << QSize(256, 40) << true;
+        QTest::newRow("sandstone, across the bottom") << QStringLiteral(":/kitvane/sandstone.png") << QSize(272, 142) << true;
+        QTest::newRow("tiles at twice the size: not laid down") << QStringLiteral(":/kitvane/tiles.png") << QSize(464, 512) << false;
+        QTest::newRow("marble: never stretched") << QStringLiteral(":/kitvane/marble.png") << QSize(256, 128) << false;
+        QTest::newRow("no size") << QStringLiteral(":/kitvane/tiles.png") << QSize() << false;
+    }
+    void a_stretched_picture_is_the_one_the_window_would_stretch() {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        QFETCH(bool, laid_down);
+        const QPixmap stretched = kitvane::laid_down_stretched_picture(path, size);
+        QCOMPARE(!stretched.isNull(), laid_down);
+        if (!laid_down)
+            return;
+        QCOMPARE(stretched.devicePixelRatio(), 1.0);
+        const QImage plain = kitvane::built_in_picture(path, 1.0).toImage();
+        QCOMPARE(stretched.toImage(), kitvane::stretched_picture(plain, size));
     }
 
     // A name that is no picture of the program: an empty pixmap, every time.

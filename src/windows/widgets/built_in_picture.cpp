@@ -33,21 +33,23 @@ QString twin_path(const QString& path) {
 
 }  // namespace
 
-QString laid_down_pixels_path(const QString& path) {
+QString laid_down_pixels_path(const QString& path, const QSize& stretched_to) {
     const QString folder = QStringLiteral(":/kitvane/");
     const QString png = QStringLiteral(".png");
     if (!path.startsWith(folder) || !path.endsWith(png))
         return {};
-    return folder + QStringLiteral("pixels/") + path.mid(folder.size(), path.size() - folder.size() - png.size()) +
-           QStringLiteral(".pixels");
+    QString name = path.mid(folder.size(), path.size() - folder.size() - png.size());
+    if (stretched_to.isValid())
+        name += QStringLiteral("-%1x%2").arg(stretched_to.width()).arg(stretched_to.height());
+    return folder + QStringLiteral("pixels/") + name + QStringLiteral(".pixels");
 }
 
 namespace {
 
 // The pixels laid down at build time for a picture of ":/kitvane/", where the build made them; a
 // null image otherwise, or where they do not hold together.
-QImage laid_down_pixels(const QString& path) {
-    const QString pixels_path = laid_down_pixels_path(path);
+QImage laid_down_pixels(const QString& path, const QSize& stretched_to = QSize()) {
+    const QString pixels_path = laid_down_pixels_path(path, stretched_to);
     if (pixels_path.isEmpty())
         return {};
     const QResource pixels(pixels_path);
@@ -102,6 +104,12 @@ QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio) {
     if (!picture.isNull())
         QPixmapCache::insert(key, picture);
     return picture;
+}
+
+QPixmap laid_down_stretched_picture(const QString& path, const QSize& size) {
+    if (!size.isValid())
+        return {};
+    return QPixmap::fromImage(laid_down_pixels(path, size));
 }
 
 // The windows are made before they are shown, so the screen they will stand on is not known

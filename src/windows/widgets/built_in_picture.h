@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 namespace kitvane {
@@ -16,8 +17,14 @@ QPixmap built_in_picture(const QString& path);
 
 // The pictures the main window shows at start are also built in as their pixels, laid down at
 // build time (picture_pixels.h), and taken from there on screens of the usual density: the
-// same picture without a PNG's decoding. The resource those pixels of `path` would be at.
-QString laid_down_pixels_path(const QString& path);
+// same picture without a PNG's decoding. The resource those pixels of `path` would be at; with
+// `stretched_to`, those of the picture stretched to that many pixels (stretched_picture()).
+QString laid_down_pixels_path(const QString& path, const QSize& stretched_to = QSize());
+
+// The plain picture of `path` stretched to `size` pixels at build time, where the build laid it
+// down so (the sizes the main window's stone panels have on a screen of the usual density); an
+// empty pixmap otherwise.
+QPixmap laid_down_stretched_picture(const QString& path, const QSize& size);
 
 // The same, for a screen of `device_pixel_ratio`.
 QPixmap built_in_picture(const QString& path, qreal device_pixel_ratio);

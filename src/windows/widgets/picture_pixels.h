@@ -24,4 +24,10 @@ inline QImage::Format picture_pixels_format(const QImage& image) {
     return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
+// A picture stretched to `size` device pixels, smoothly: how the window's stone panels fill their
+// places, whether at build time or at run time.
+inline QImage stretched_picture(const QImage& picture, const QSize& size) {
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 }  // namespace kitvane
