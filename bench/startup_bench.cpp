@@ -3,9 +3,8 @@
 // windows (the DAMAGE extension), for kitvane on a normal start and for the smallest Qt Widgets
 // program that shows a window of the main window's size, which this benchmark itself becomes
 // when started with --empty-window. Each figure is a ratio measured in the same run:
-// - small folders: kitvane against the empty window;
-// - 100,000 files in the type 1 folder: kitvane against the empty window plus one bare listing
-//   and sort of that folder;
+// - small folders, and 100,000 files in the type 1 folder: kitvane against the empty window (the
+//   lists are read once the window has been drawn, so a large folder no longer delays it);
 // - a 50 MB info folder text in KVSET.KVD (a damaged file, say), or a 50 MB value in the last
 //   profile: kitvane against itself on the same start with a short text there.
 // The time to the first mapped window is reported beside the first two, and for small folders
@@ -23,22 +22,18 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <string>
-#include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -182,22 +177,6 @@ struct ProgramFolder {
     std::string info_folder_file;
 };
 
-double bare_listing(const fs::path& folder) {
-    const auto start = Clock::now();
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    while (const dirent* entry = dir ? ::readdir(dir) : nullptr) {
-        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
-            names.emplace_back(entry->d_name);
-    }
-    if (dir)
-        ::closedir(dir);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return ::strcasecmp(a.c_str(), b.c_str()) < 0; });
-    benchmark::DoNotOptimize(names);
-    return seconds(Clock::now() - start);
-}
-
 void BM_StartUp(benchmark::State& state) {
     const int files = int(state.range(0));
     ProgramFolder program(files);
@@ -210,15 +189,14 @@ void BM_StartUp(benchmark::State& state) {
         if (files < 1000)
             text_window += time_start(empty_binary, kTextWindowFlag, program.root.string()).painted;
         const StartTimes empty = time_start(empty_binary, kEmptyWindowFlag, program.root.string());
-        const double listing = files > 0 ? bare_listing(program.root / "maps") : 0;
         const StartTimes kitvane = time_start((program.root / "kitvane").string(), nullptr, program.root.string());
         if (empty.painted < 0 || kitvane.painted < 0) {
             state.SkipWithError("no window was painted");
             break;
         }
-        baseline += empty.painted + listing;
+        baseline += empty.painted;
         measured += kitvane.painted;
-        baseline_mapped += empty.mapped + listing;
+        baseline_mapped += empty.mapped;
         measured_mapped += kitvane.mapped;
         state.SetIterationTime(kitvane.painted);
     }

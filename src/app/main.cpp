@@ -13,6 +13,7 @@
 #include "windows/main_window.h"
 #include "windows/opened_files.h"
 #include "windows/translations.h"
+#include "windows/widgets/deferred_style_icons.h"
 #include "windows/widgets/program_font.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ int main(int argc, char* argv[]) {
     // The windows are laid out for a small, narrow font of 8 points; they grow where the font
     // they get needs more room.
     kitvane::use_program_font();
+    // The desktop's style, with the pictures of the bars' overflow buttons made when first shown.
+    kitvane::defer_style_icons(app);
     // The windows speak the system's language where they have a translation for it.
     kitvane::use_system_language(app);
 
@@ -90,7 +93,8 @@ int main(int argc, char* argv[]) {
             modal->activateWindow();
         }
     });
-    window.show_start_up(workspace.start_up());
+    // The folders are read once the window is on the screen, drawn.
+    window.show_start_up(workspace.start_up(), kitvane::MainWindow::Lists::AfterFirstPaint);
     window.show();
     opened->open(given_files);
     const int exit_code = QApplication::exec();

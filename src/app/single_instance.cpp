@@ -1,5 +1,7 @@
 #include "app/single_instance.h"
 
+#include "app/folder_lock.h"
+
 #include "app/socket_folder.h"
 
 #include <QCryptographicHash>
@@ -8,7 +10,6 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
@@ -127,18 +128,18 @@ SingleInstance::~SingleInstance() {
 SingleInstance::Role SingleInstance::start(const QStringList& arguments) {
     if (lock_path_.isEmpty())
         return Role::Alone;
-    lock_ = std::make_unique<QLockFile>(lock_path_);
-    // Never stale by age alone: the first copy may run for weeks. Stale when its process is gone.
-    lock_->setStaleLockTime(0);
+    // Held by the system for the running copy: a copy that died holds it no longer.
+    lock_ = std::make_unique<FolderLock>(lock_path_);
     const QByteArray message = encode_activation(arguments);
     const QDeadlineTimer patience(kPatienceMs);
     for (;;) {
-        if (lock_->tryLock(0)) {
+        const FolderLock::Result locked = lock_->try_lock();
+        if (locked == FolderLock::Result::Taken) {
             if (trouble_.isEmpty())
                 listen();
             return Role::First;
         }
-        if (lock_->error() != QLockFile::LockFailedError) {
+        if (locked == FolderLock::Result::Unavailable) {
             lock_.reset();
             return Role::Alone;
         }

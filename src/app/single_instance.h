@@ -10,10 +10,11 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 class QTimer;
 
 namespace kitvane {
+
+class FolderLock;
 
 // What the socket may take from the program: anyone of the user's may connect to it, so it
 // serves a few connections at a time, briefly, each with one message of a bounded size.
@@ -86,7 +87,7 @@ private:
     QString lock_path_;
     QString server_name_;
     QString trouble_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<FolderLock> lock_;
     QLocalServer* server_ = nullptr;
     QTimer* sweep_ = nullptr;
     std::vector<Served> served_;  // oldest first

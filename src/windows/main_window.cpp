@@ -6,6 +6,7 @@
 #include "windows/already_tried.h"
 #include "windows/install_window.h"
 #include "windows/list_drops.h"
+#include "windows/widgets/after_first_paint.h"
 #include "windows/widgets/app_icon.h"
 #include "windows/app_info.h"
 #include "windows/widgets/caption_text.h"
@@ -115,7 +116,7 @@ StartUpResult MainWindow::load() {
     return result;
 }
 
-void MainWindow::show_start_up(const StartUpResult& result) {
+void MainWindow::show_start_up(const StartUpResult& result, Lists lists) {
     if (result.first_run) {
         // The welcome window sets the info folder; everything else stays as it was created.
         WelcomeWindow::open(this, workspace_);
@@ -127,13 +128,29 @@ void MainWindow::show_start_up(const StartUpResult& result) {
     for (int i = 0; i < kTypeCount; ++i)
         set_type_caption(i, result.type_captions[std::size_t(i)]);
     launch_action_->setText(literal_caption(result.launch_caption));
-    show_type(result.type_to_show);
+    if (lists == Lists::AtOnce || result.type_to_show < 1 || result.type_to_show > kTypeCount) {
+        show_type(result.type_to_show);
+        return;
+    }
+    // The caption and the menu are those of the type from the first picture on; its lists
+    // follow. A type the user picks meanwhile is the one shown.
+    show_type_view(result.type_to_show);
+    pending_type_ = result.type_to_show;
+    after_first_paint(client_, [this] {
+        if (const int n = std::exchange(pending_type_, 0); n != 0)
+            show_type(n);
+    });
 }
 
 void MainWindow::show_type(int n) {
     if (n < 1 || n > kTypeCount)
         return;
+    pending_type_ = 0;
     workspace_.show_type(n);
+    show_type_view(n);
+}
+
+void MainWindow::show_type_view(int n) {
     const TypeView view = settings_.type_view(n);
     setWindowTitle(caption_start(view.window_caption));
     install_action_->setText(literal_caption(view.install_caption));

@@ -47,9 +47,16 @@ public:
                Registry& registry, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // When the lists of the type shown at start read their folders: at once, or once the window
+    // has first been drawn, so that a folder of a hundred thousand names does not hold back the
+    // window's appearance.
+    enum class Lists { AtOnce, AfterFirstPaint };
     // Shows what the start-up found; called once before the window is first shown. On a first
     // run the welcome window comes first, modally, and the type buttons stay blank.
-    void show_start_up(const StartUpResult& result);
+    void show_start_up(const StartUpResult& result, Lists lists = Lists::AtOnce);
+    // Whether the start's lists are still to be read (Lists::AfterFirstPaint, before the window
+    // was drawn).
+    bool lists_pending() const { return pending_type_ != 0; }
     // Runs the workspace's start-up and shows it.
     StartUpResult load();
 
@@ -116,6 +123,8 @@ private:
     void show_info_folder(const QString& text);
     void set_outer_height(int outer_twips);
     void set_type_caption(int index, const QString& name);
+    // The window caption and the install item of type n.
+    void show_type_view(int n);
     void set_accessible_names();
     void show_info_folder_state();
     void show_info_folder_found(bool exists);
@@ -185,6 +194,8 @@ private:
     EditHistory* history_ = nullptr;
     // The window closes once the running jobs are done.
     bool close_when_idle_ = false;
+    // The type whose lists the start reads once the window is drawn; 0 when none waits.
+    int pending_type_ = 0;
 
     QMenu* file_menu_ = nullptr;
     QMenu* edit_menu_ = nullptr;

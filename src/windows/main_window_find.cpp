@@ -19,7 +19,6 @@ void MainWindow::create_find_controls() {
     find_field_->setObjectName(QStringLiteral("FIND"));
     find_field_->setAccessibleName(tr("Find add-ons"));
     find_field_->setPlaceholderText(tr("Find in names and notes"));
-    find_field_->setClearButtonEnabled(true);
     find_field_->installEventFilter(this);
     find_field_->hide();
     find_counts_ = new QLabel(client_);
@@ -59,6 +58,10 @@ bool MainWindow::finding() const { return find_field_ && find_field_->isVisible(
 // so that nothing of the window is hidden while it is open.
 void MainWindow::open_find() {
     if (!finding()) {
+        // The clear button's picture comes from the icon theme, whose lookup (and the image
+        // plugins it loads) would cost the start more than the rest of the window: the field
+        // gets it when it is first opened.
+        find_field_->setClearButtonEnabled(true);
         status_place_ = status_line_->geometry();
         const int half = status_place_.width() / 2;
         const QRect row = status_place_;

@@ -31,7 +31,8 @@ void OpenedFiles::open(const QStringList& paths) {
 
 void OpenedFiles::handle_waiting() {
     while (!waiting_.isEmpty()) {
-        if (QApplication::activeModalWidget() || !window_.isVisible()) {
+        // An add-on goes into the folder of the type shown: not before that type's lists are read.
+        if (QApplication::activeModalWidget() || !window_.isVisible() || window_.lists_pending()) {
             retry_.start();
             return;
         }

@@ -205,6 +205,54 @@ private Q_SLOTS:
         QVERIFY(world.dialogs.all_answered());  // no file dialog was asked for
     }
 
+    // On a normal start the type's lists are read once the window has been drawn: until then
+    // they show nothing, and add-ons opened with the program wait for them, so that they go into
+    // the folder of the type shown. A type picked before that is the one that stays shown.
+    void addons_opened_at_start_wait_for_the_lists_data() {
+        QTest::addColumn<bool>("type_picked_first");
+        QTest::newRow("the start's type") << false;
+        QTest::newRow("a type picked before the lists are read") << true;
+    }
+    void addons_opened_at_start_wait_for_the_lists() {
+        QFETCH(bool, type_picked_first);
+        MainWindowWorld world;
+        const QString active = world.program.make_folder(QStringLiteral("active"));
+        const QString second = world.program.make_folder(QStringLiteral("second"));
+        const QString disabled = world.program.make_folder(QStringLiteral("off"));
+        world.program.write(QStringLiteral("active/castle.pak"), "c");
+        world.program.write(QStringLiteral("second/tower.pak"), "t");
+        world.program.write(QStringLiteral("off/moat.pak"), "m");
+        world.settings.set(SettingsField::Type1Name, QStringLiteral("Maps"));
+        world.settings.set(SettingsField::Type1Folder, active);
+        world.settings.set(SettingsField::Type2Name, QStringLiteral("Skins"));
+        world.settings.set(SettingsField::Type2Folder, second);
+        world.settings.set(SettingsField::DisabledPath, disabled);
+        kitvane::StartUpResult start;
+        start.type_to_show = 1;
+        start.type_captions = {QStringLiteral("Maps"), QStringLiteral("Skins"), QString(), QString()};
+        world.window->show_start_up(start, kitvane::MainWindow::Lists::AfterFirstPaint);
+        QVERIFY(world.window->lists_pending());
+        QVERIFY(world.window->active_list().names().isEmpty());
+        QVERIFY(world.window->disabled_list().names().isEmpty());
+        TempFolder downloads;
+        downloads.write(QStringLiteral("bridge.pak"), "b");
+        QString destination;
+        when_install_window_opens([&](kitvane::InstallWindow* window) { destination = window->destination_box()->text(); });
+        kitvane::OpenedFiles opened(*world.window);
+        opened.open({downloads.file(QStringLiteral("bridge.pak"))});
+        if (type_picked_first)
+            world.window->show_type(2);
+        world.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(world.window.get()));
+        QTRY_VERIFY(!destination.isEmpty());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!world.window->lists_pending());
+        QCOMPARE(destination, type_picked_first ? second : active);
+        QCOMPARE(world.window->active_list().names(),
+                 QStringList{type_picked_first ? QStringLiteral("tower.pak") : QStringLiteral("castle.pak")});
+        QCOMPARE(world.window->disabled_list().names(), QStringList{QStringLiteral("moat.pak")});
+    }
+
     // Files that come while a modal window is open wait until it closes.
     void files_wait_for_an_open_modal_window() {
         MainWindowWorld world;

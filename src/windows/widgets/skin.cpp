@@ -2,6 +2,7 @@
 
 #include "windows/widgets/built_in_picture.h"
 #include "windows/widgets/layout.h"
+#include "windows/widgets/picture_pixels.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -25,18 +26,27 @@ QLabel* picture(QWidget* client, const QPixmap& pixmap) {
     return label;
 }
 
+// A picture to stretch over its label's place, and the built-in picture it is.
+struct ToStretch {
+    QLabel* label;
+    const char* path;
+};
+
 // Stretches each label's picture to the label's place, smoothly. Each picture is scaled once
 // for each size it is shown at (panels of one size share it), here rather than by every label
-// at its first paint.
-void stretch_to_place(const std::vector<QLabel*>& labels) {
+// at its first paint; on a screen of the usual density it was stretched at build time already.
+void stretch_to_place(const std::vector<ToStretch>& to_stretch) {
     std::map<std::tuple<qint64, int, int>, QPixmap> scaled;
-    for (QLabel* label : labels) {
+    for (const ToStretch& place : to_stretch) {
+        QLabel* label = place.label;
         const QPixmap picture = label->pixmap();
         const qreal ratio = label->devicePixelRatioF();
         const QSize size = (QSizeF(label->size()) * ratio).toSize();
         QPixmap& stretched = scaled[{picture.cacheKey(), size.width(), size.height()}];
+        if (stretched.isNull() && ratio == 1.0 && picture.devicePixelRatio() == 1.0)
+            stretched = laid_down_stretched_picture(QString::fromLatin1(place.path), size);
         if (stretched.isNull()) {
-            stretched = QPixmap::fromImage(picture.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            stretched = QPixmap::fromImage(stretched_picture(picture.toImage(), size));
             stretched.setDevicePixelRatio(ratio);
         }
         label->setPixmap(stretched);
@@ -49,9 +59,13 @@ constexpr int kMarbleHeight = 128 * kTwipsPerPixel;
 
 }  // namespace
 
-QPixmap marble_picture() { return load(":/kitvane/marble.png"); }
-QPixmap sandstone_picture() { return load(":/kitvane/sandstone.png"); }
-QPixmap tiles_picture() { return load(":/kitvane/tiles.png"); }
+constexpr const char* kMarble = ":/kitvane/marble.png";
+constexpr const char* kSandstone = ":/kitvane/sandstone.png";
+constexpr const char* kTiles = ":/kitvane/tiles.png";
+
+QPixmap marble_picture() { return load(kMarble); }
+QPixmap sandstone_picture() { return load(kSandstone); }
+QPixmap tiles_picture() { return load(kTiles); }
 
 PlainBackground::PlainBackground(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) {}
 
@@ -64,16 +78,18 @@ void add_main_window_skin(QWidget* client) {
     const QPixmap marble = marble_picture();
     const QPixmap sandstone = sandstone_picture();
     const QPixmap tiles = tiles_picture();
-    std::vector<QLabel*> to_stretch;
+    std::vector<ToStretch> to_stretch;
     auto natural = [&](const QPixmap& p) { return picture(client, p); };
-    auto stretched = [&](const QPixmap& p) { return to_stretch.emplace_back(picture(client, p)); };
+    auto stretched = [&](const QPixmap& p, const char* path) {
+        return to_stretch.emplace_back(ToStretch{picture(client, p), path}).label;
+    };
 
     // Later rows lie above earlier ones; all of them lie below the controls.
     const std::vector<QLabel*> pictures = {
         natural(marble), natural(marble), natural(marble), natural(marble), natural(marble), natural(marble),
-        stretched(tiles), stretched(tiles),
-        stretched(tiles), stretched(tiles), stretched(tiles),
-        stretched(sandstone), stretched(sandstone), stretched(sandstone),
+        stretched(tiles, kTiles), stretched(tiles, kTiles),
+        stretched(tiles, kTiles), stretched(tiles, kTiles), stretched(tiles, kTiles),
+        stretched(sandstone, kSandstone), stretched(sandstone, kSandstone), stretched(sandstone, kSandstone),
         natural(marble),
     };
     // clang-format off
