@@ -124,7 +124,9 @@ const SameNamesCase kCases[] = {
      [](SameNamesWorld& w) {
          const QString archive = w.downloads + "/pack.zip";
          EXPECT_TRUE(test::make_archive(archive, test::MadeFormat::Zip,
-                                        {{"x.pak", "new"}, {"y.pak", "new"}, {"z.pak", "new"}}));
+                                        {{"x.pak", "new", test::MadeEntry::Kind::File, {}},
+                                         {"y.pak", "new", test::MadeEntry::Kind::File, {}},
+                                         {"z.pak", "new", test::MadeEntry::Kind::File, {}}}));
          const ArchiveInstallResult result = w.workspace.install_archive(archive, {"x.pak", "y.pak", "z.pak"}, w.active_folder);
          return installed(w, result.installed.size() == 3);
      },
