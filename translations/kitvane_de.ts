@@ -1096,6 +1096,139 @@ Schaffen Sie Platz auf dem Datenträger und speichern Sie sie erneut, oder beend
     </message>
 </context>
 <context>
+    <name>kitvane::StepTexts</name>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 und %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %2, %3 and %n more</source>
+        <translation>
+            <numerusform>%1, %2, %3 und %n weitere</numerusform>
+            <numerusform>%1, %2, %3 und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 replaced, the old one is in the trash: %2 brings it back</source>
+        <translation>%1 ersetzt, die alte Datei liegt im Papierkorb: %2 holt sie zurück</translation>
+    </message>
+    <message>
+        <source>%1 replaced, the old ones are in the trash: %2 brings them back</source>
+        <translation>%1 ersetzt, die alten Dateien liegen im Papierkorb: %2 holt sie zurück</translation>
+    </message>
+    <message>
+        <source>%1 kept where it was: the trash cannot take the file of that name, so both are kept</source>
+        <translation>%1 blieb, wo es war: Der Papierkorb kann die Datei dieses Namens nicht aufnehmen, also bleiben beide erhalten</translation>
+    </message>
+    <message>
+        <source>%1 kept where they were: the trash cannot take the files of those names, so all are kept</source>
+        <translation>%1 blieben, wo sie waren: Der Papierkorb kann die Dateien dieser Namen nicht aufnehmen, also bleiben alle erhalten</translation>
+    </message>
+    <message>
+        <source>the old %1 is back from the trash</source>
+        <translation>die alte Datei %1 ist aus dem Papierkorb zurück</translation>
+    </message>
+    <message>
+        <source>the old %1 are back from the trash</source>
+        <translation>die alten Dateien %1 sind aus dem Papierkorb zurück</translation>
+    </message>
+    <message>
+        <source>the old %1 stays in the trash</source>
+        <translation>die alte Datei %1 bleibt im Papierkorb</translation>
+    </message>
+    <message>
+        <source>the old %1 stay in the trash</source>
+        <translation>die alten Dateien %1 bleiben im Papierkorb</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1 activated</source>
+        <translation>%1 aktiviert</translation>
+    </message>
+    <message>
+        <source>1 add-on activated</source>
+        <translation>1 Add-on aktiviert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons activated</source>
+        <translation>
+            <numerusform>%n Add-on aktiviert</numerusform>
+            <numerusform>%n Add-ons aktiviert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 unactivated</source>
+        <translation>%1 deaktiviert</translation>
+    </message>
+    <message>
+        <source>1 add-on unactivated</source>
+        <translation>1 Add-on deaktiviert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons unactivated</source>
+        <translation>
+            <numerusform>%n Add-on deaktiviert</numerusform>
+            <numerusform>%n Add-ons deaktiviert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 deleted</source>
+        <translation>%1 gelöscht</translation>
+    </message>
+    <message>
+        <source>1 add-on deleted</source>
+        <translation>1 Add-on gelöscht</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons deleted</source>
+        <translation>
+            <numerusform>%n Add-on gelöscht</numerusform>
+            <numerusform>%n Add-ons gelöscht</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 installed</source>
+        <translation>%1 installiert</translation>
+    </message>
+    <message>
+        <source>1 add-on from %1 installed</source>
+        <translation>1 Add-on aus %1 installiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons from %1 installed</source>
+        <translation>
+            <numerusform>%n Add-on aus %1 installiert</numerusform>
+            <numerusform>%n Add-ons aus %1 installiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 add-on installed</source>
+        <translation>1 Add-on installiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n add-ons installed</source>
+        <translation>
+            <numerusform>%n Add-on installiert</numerusform>
+            <numerusform>%n Add-ons installiert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> Undone: %1</source>
+        <translation> Rückgängig gemacht: %1</translation>
+    </message>
+    <message>
+        <source> Redone: %1</source>
+        <translation> Wiederholt: %1</translation>
+    </message>
+</context>
+<context>
     <name>kitvane::WelcomeWindow</name>
     <message>
         <source>Please note ALLWAYS make sure you add / after the folder path.</source>

@@ -38,14 +38,29 @@ struct [[nodiscard]] Outcome {
     int count = 0;
     std::vector<Failure> failures;
 
+    // A file that stood at the name an add-on went to (a move, or an install), and what became
+    // of it; for a step taken back, what became of the file the step had put into the trash.
+    struct SameName {
+        enum class Fate {
+            Trashed,      // it went into the trash (at in_trash) and the add-on took its place
+            Kept,         // the trash would not take it: it stays, and so does the add-on (a failure says why)
+            PutBack,      // taken back: it came back from the trash to its place
+            LeftInTrash,  // taken back, but it could not come back from the trash (at in_trash; a failure says why)
+        };
+        QString name;  // the add-on's file name, which is that file's too
+        Fate fate = Fate::Trashed;
+        QString in_trash;  // Trashed, LeftInTrash: where the trash holds it
+    };
+    std::vector<SameName> same_names;  // in the order of the add-ons
+
     static Outcome done() { return {}; }
-    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}}; }
-    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}}; }
+    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}, {}}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}, {}}; }
     static Outcome trash_refused(QString name, QString reason) {
-        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}};
+        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}, {}};
     }
 
-    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}}; }
+    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}, {}}; }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

@@ -53,6 +53,8 @@ public:
     Outcome do_again();
     // How many parts are done now.
     int done_count() const;
+    // The files of the same name the parts done put into the trash, in the order of the parts.
+    std::vector<Outcome::SameName> replaced() const;
 
     Kind kind = Kind::Move;
     Side side = Side::Disabled;  // Move: the list the add-ons left; Delete: their list; Install: the list of its folder

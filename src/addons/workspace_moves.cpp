@@ -166,12 +166,16 @@ Outcome Workspace::finish_moves(const std::shared_ptr<Step>& step, Origin origin
     const QString& to_folder = back ? step->from_folder : step->to_folder;
     const Side from = back ? other_side(step->side) : step->side;
     const Side to = other_side(from);
+    using Fate = Outcome::SameName::Fate;
     QStringList done;
     QStringList replaced_back;
+    std::vector<Outcome::SameName> same_names;
     done.reserve(run.names.size());
     for (qsizetype i = 0; i < run.names.size() && std::size_t(i) < moved.size(); ++i) {
         const QString& name = run.names.at(i);
         MoveResult& result = moved[std::size_t(i)];
+        if (result.stop == MoveResult::Stop::TargetKept)
+            same_names.push_back({name, Fate::Kept, {}});
         if (result.stop == MoveResult::Stop::NameTaken) {
             run.failed.push_back({name, Outcome::failed(name_taken(name, to_folder))});
             continue;
@@ -189,12 +193,17 @@ Outcome Workspace::finish_moves(const std::shared_ptr<Step>& step, Origin origin
         part.done = !back;
         if (!back) {
             part.replaced_in_trash = result.replaced_in_trash;
+            if (!part.replaced_in_trash.isEmpty())
+                same_names.push_back({name, Fate::Trashed, part.replaced_in_trash});
         } else if (!part.replaced_in_trash.isEmpty()) {
             // The file the move had replaced goes back to its place.
-            if (Status taken = take_back_from_trash(part.replaced_in_trash, FilePath(from_folder).joined(name).text(), fs_); taken)
+            if (Status taken = take_back_from_trash(part.replaced_in_trash, FilePath(from_folder).joined(name).text(), fs_); taken) {
                 replaced_back.push_back(name);
-            else
+                same_names.push_back({name, Fate::PutBack, {}});
+            } else {
                 run.failed.push_back({name, Outcome::failed(std::move(taken))});
+                same_names.push_back({name, Fate::LeftInTrash, part.replaced_in_trash});
+            }
         }
     }
     // The lists take the change the moves made; anything else that changed comes through the
@@ -218,7 +227,9 @@ Outcome Workspace::finish_moves(const std::shared_ptr<Step>& step, Origin origin
         if (!step->parts.empty())
             Q_EMIT step_done(step);
     }
-    return outcome_of(run.asked, int(done.size()), std::move(run.failed));
+    Outcome outcome = outcome_of(run.asked, int(done.size()), std::move(run.failed));
+    outcome.same_names = std::move(same_names);
+    return outcome;
 }
 
 }  // namespace kitvane

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kitvane {
 
@@ -18,6 +19,15 @@ Outcome Step::do_again() { return workspace_.do_again(shared_from_this()); }
 
 int Step::done_count() const {
     return int(std::count_if(parts.cbegin(), parts.cend(), [](const Part& part) { return part.done; }));
+}
+
+std::vector<Outcome::SameName> Step::replaced() const {
+    std::vector<Outcome::SameName> replaced;
+    for (const Part& part : parts) {
+        if (part.done && !part.replaced_in_trash.isEmpty())
+            replaced.push_back({part.name, Outcome::SameName::Fate::Trashed, part.replaced_in_trash});
+    }
+    return replaced;
 }
 
 Outcome Workspace::take_back(const std::shared_ptr<Step>& step) {
@@ -47,6 +57,7 @@ Outcome Workspace::do_again(const std::shared_ptr<Step>& step) {
 // The files installed go into the trash, the last first.
 Outcome Workspace::take_back_installs(Step& step) {
     std::vector<NameOutcome> failed;
+    std::vector<Outcome::SameName> same_names;
     qsizetype asked = 0;
     int back = 0;
     for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) {
@@ -55,15 +66,20 @@ Outcome Workspace::take_back_installs(Step& step) {
         ++asked;
         Outcome outcome = take_back_install(step, *part);
         back += part->done ? 0 : 1;
+        std::move(outcome.same_names.begin(), outcome.same_names.end(), std::back_inserter(same_names));
         if (!outcome)
             failed.push_back({part->name, std::move(outcome)});
     }
     follower_.operation_done();
-    return outcome_of(asked, back, std::move(failed));
+    std::reverse(same_names.begin(), same_names.end());  // in the order of the parts
+    Outcome outcome = outcome_of(asked, back, std::move(failed));
+    outcome.same_names = std::move(same_names);
+    return outcome;
 }
 
 Outcome Workspace::install_again(Step& step) {
     std::vector<NameOutcome> failed;
+    std::vector<Outcome::SameName> same_names;
     qsizetype asked = 0;
     int again = 0;
     for (Step::Part& part : step.parts) {
@@ -72,10 +88,13 @@ Outcome Workspace::install_again(Step& step) {
         ++asked;
         Outcome outcome = install_again(step, part);
         again += part.done ? 1 : 0;
+        std::move(outcome.same_names.begin(), outcome.same_names.end(), std::back_inserter(same_names));
         if (!outcome)
             failed.push_back({part.name, std::move(outcome)});
     }
-    return outcome_of(asked, again, std::move(failed));
+    Outcome outcome = outcome_of(asked, again, std::move(failed));
+    outcome.same_names = std::move(same_names);
+    return outcome;
 }
 
 Outcome Workspace::take_back_install(Step& step, Step::Part& part) {
@@ -94,33 +113,50 @@ Outcome Workspace::take_back_install(Step& step, Step::Part& part) {
     part.done = false;
     show_removed(step.to_folder, {part.name});
     if (!part.replaced_in_trash.isEmpty()) {
-        if (Status back = take_back_from_trash(part.replaced_in_trash, path, fs_); !back)
-            return Outcome::failed(std::move(back));
+        if (Status back = take_back_from_trash(part.replaced_in_trash, path, fs_); !back) {
+            Outcome left = Outcome::failed(std::move(back));
+            left.same_names.push_back({part.name, Outcome::SameName::Fate::LeftInTrash, part.replaced_in_trash});
+            return left;
+        }
         show_added(step.to_folder, {part.name});
         show_at(step.side, step.to_folder, {part.name}, true);
+        Outcome put_back = Outcome::done();
+        put_back.same_names.push_back({part.name, Outcome::SameName::Fate::PutBack, {}});
+        return put_back;
     }
     return Outcome::done();
 }
 
 Outcome Workspace::install_again(Step& step, Step::Part& part) {
     const QString path = FilePath(step.to_folder).joined(part.name).text();
+    Outcome outcome = Outcome::done();
     // The file the install had replaced, back in its place since, goes into the trash again.
     if (!part.replaced_in_trash.isEmpty() && name_state_of(path).exists) {
         QString in_trash;
-        if (const int refused = fs_.move_to_trash(path, &in_trash); refused != 0)
-            return Outcome::failed(Status::failure(
+        if (const int refused = fs_.move_to_trash(path, &in_trash); refused != 0) {
+            Outcome kept = Outcome::failed(Status::failure(
                 QCoreApplication::translate("kitvane", "Cannot install %1 again: the trash cannot take the file of that name (%2).").arg(path, describe_reason(refused))));
+            kept.same_names.push_back({part.name, Outcome::SameName::Fate::Kept, {}});
+            return kept;
+        }
         part.replaced_in_trash = in_trash;
         show_removed(step.to_folder, {part.name});
+        outcome.same_names.push_back({part.name, Outcome::SameName::Fate::Trashed, in_trash});
     }
-    if (Status own = check_trash_entry(part.in_trash, part.trashed, path); !own)
-        return Outcome::failed(std::move(own));
-    if (Status back = take_back_from_trash(part.in_trash, path, fs_); !back)
-        return Outcome::failed(std::move(back));
+    if (Status own = check_trash_entry(part.in_trash, part.trashed, path); !own) {
+        Outcome failed = Outcome::failed(std::move(own));
+        failed.same_names = std::move(outcome.same_names);
+        return failed;
+    }
+    if (Status back = take_back_from_trash(part.in_trash, path, fs_); !back) {
+        Outcome failed = Outcome::failed(std::move(back));
+        failed.same_names = std::move(outcome.same_names);
+        return failed;
+    }
     part.done = true;
     show_added(step.to_folder, {part.name});
     show_at(step.side, step.to_folder, {part.name}, true);
-    return Outcome::done();
+    return outcome;
 }
 
 void Workspace::show_added(const QString& folder, const QStringList& names) {

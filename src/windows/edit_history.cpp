@@ -80,10 +80,13 @@ EditHistory::EditHistory(Workspace& workspace, Report report, QObject* parent)
     connect(&workspace_, &Workspace::step_done, this, &EditHistory::push);
     // A step taken back or again as a job: the window reports what became of it; the stack
     // comes back where the job changed nothing.
-    connect(&workspace_, &Workspace::job_finished, this, [this](const Outcome&, Side, Workspace::Origin origin) {
+    connect(&workspace_, &Workspace::job_finished, this, [this](const Outcome& outcome, Side, Workspace::Origin origin) {
         if (origin == Workspace::Origin::Forward || !running_)
             return;
-        settle(std::exchange(running_, nullptr), running_back_);
+        StepCommand* command = std::exchange(running_, nullptr);
+        const std::shared_ptr<Step> step = command->step();  // the stack may drop the command as it settles
+        settle(command, running_back_);
+        Q_EMIT step_ran(*step, outcome, running_back_);
     });
     connect(&workspace_.jobs(), &JobRunner::busy_changed, this, &EditHistory::update_actions);
     connect(&stack_, &QUndoStack::indexChanged, this, &EditHistory::update_actions);
@@ -130,7 +133,10 @@ void EditHistory::ran(StepCommand* command, bool back) {
     }
     if (!outcome.ok())
         report_(outcome);
+    const std::shared_ptr<Step> step = command->step();
+    const Outcome ran = outcome;
     settle(command, back);
+    Q_EMIT step_ran(*step, ran, back);
 }
 
 void EditHistory::settle(StepCommand* command, bool back) {

@@ -36,6 +36,11 @@ public:
     void undo();
     void redo();
 
+Q_SIGNALS:
+    // A step has been taken back (`back`) or done again, at once or as a job now done: what
+    // became of it.
+    void step_ran(const kitvane::Step& step, const kitvane::Outcome& outcome, bool back);
+
 private:
     class StepCommand;
 

@@ -15,6 +15,7 @@
 #include "windows/widgets/keyboard_habits.h"
 #include "windows/welcome_window.h"
 #include "windows/options_window.h"
+#include "windows/step_texts.h"
 #include "windows/widgets/text_fit.h"
 #include "windows/widgets/notes_edit.h"
 #include "windows/widgets/twips.h"
@@ -33,6 +34,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
 
 namespace kitvane {
@@ -514,15 +516,21 @@ void MainWindow::move(Side from) {
     report(moved, from);
 }
 
-// The status line says how many add-ons a move of several moved.
+// The status line says how many add-ons a move of several moved, and names the files of the same
+// name a move of one or several replaced.
 void MainWindow::say_moved(const Outcome& moved, Side from) {
-    if (moved.kind == Outcome::Kind::Started || (moved.count <= 1 && moved.failures.empty()))
+    const bool replaced = std::any_of(moved.same_names.cbegin(), moved.same_names.cend(), [](const Outcome::SameName& same) {
+        return same.fate == Outcome::SameName::Fate::Trashed;
+    });
+    if (moved.kind == Outcome::Kind::Started || (moved.count <= 1 && moved.failures.empty() && !replaced))
         return;
     const int n = moved.count;
+    QString line;
     if (from == Side::Disabled)
-        status_line_->setText(n == 1 ? tr(" 1 add-on activated") : tr(" %n add-ons activated", nullptr, n));
+        line = n == 1 ? tr(" 1 add-on activated") : tr(" %n add-ons activated", nullptr, n);
     else
-        status_line_->setText(n == 1 ? tr(" 1 add-on unactivated") : tr(" %n add-ons unactivated", nullptr, n));
+        line = n == 1 ? tr(" 1 add-on unactivated") : tr(" %n add-ons unactivated", nullptr, n);
+    status_line_->setText(StepTexts::with_same_names(line, moved.same_names, undo_keys()));
 }
 
 void MainWindow::delete_addon(Side side) {

@@ -155,7 +155,13 @@ private:
     void create_job_controls();
     void connect_jobs();
     void show_busy_state();
-    void job_finished(const Outcome& outcome, Side side);
+    // A job is done; a step taken back or done again as a job is said by the history (say_step_ran).
+    void job_finished(const Outcome& outcome, Side side, Workspace::Origin origin);
+    // The status line's words for installs and for the steps Undo and Redo ran; the keys of
+    // Undo, as the status line names them.
+    void say_installed(const std::shared_ptr<Step>& step);
+    void say_step_ran(const Step& step, const Outcome& outcome, bool back);
+    QString undo_keys() const;
     // Whether the window may close now; a running job asks whether to wait for it or cancel it.
     bool may_close_during_job();
     // Whether the window may close while notes could not be saved; asks the user.
@@ -192,6 +198,9 @@ private:
     QAction* read_again_action_ = nullptr;
     QRect status_place_;  // the status line's place while the find field is closed
     EditHistory* history_ = nullptr;
+    // The installs done since the status line last spoke of installs: said as one line once the
+    // operation that did them is over.
+    std::vector<std::shared_ptr<Step>> installs_;
     // The window closes once the running jobs are done.
     bool close_when_idle_ = false;
     // The type whose lists the start reads once the window is drawn; 0 when none waits.

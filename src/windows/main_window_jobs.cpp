@@ -6,12 +6,15 @@
 #include "windows/app_info.h"
 #include "windows/edit_history.h"
 #include "windows/job_bar.h"
+#include "windows/step_texts.h"
 #include "windows/widgets/file_list_view.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
+#include <QAction>
 
 namespace kitvane {
 
@@ -28,11 +31,13 @@ void MainWindow::create_job_controls() {
     connect(&workspace_.jobs(), &JobRunner::busy_changed, cancel, &QShortcut::setEnabled);
     addAction(history_->undo_action());
     addAction(history_->redo_action());
+    connect(history_, &EditHistory::step_ran, this, &MainWindow::say_step_ran);
 }
 
 void MainWindow::connect_jobs() {
-    connect(&workspace_, &Workspace::job_finished, this,
-            [this](const Outcome& outcome, Side side, Workspace::Origin) { job_finished(outcome, side); });
+    // A step taken back or done again as a job is said by the history (say_step_ran).
+    connect(&workspace_, &Workspace::job_finished, this, &MainWindow::job_finished);
+    connect(&workspace_, &Workspace::step_done, this, &MainWindow::say_installed);
     connect(&workspace_.jobs(), &JobRunner::busy_changed, this, [this](bool busy) {
         show_busy_state();
         if (!busy && close_when_idle_)
@@ -56,11 +61,33 @@ void MainWindow::show_busy_state() {
     delete_active_button_->setEnabled(!active_busy);
 }
 
-void MainWindow::job_finished(const Outcome& outcome, Side side) {
+void MainWindow::job_finished(const Outcome& outcome, Side side, Workspace::Origin origin) {
     show_busy_state();
-    say_moved(outcome, side);
+    if (origin == Workspace::Origin::Forward)
+        say_moved(outcome, side);
     report(outcome, side);
 }
+
+// Every install the workspace did in one go (the files of a drop, the files checked in the install
+// window) is said in one line, once it is over.
+void MainWindow::say_installed(const std::shared_ptr<Step>& step) {
+    if (step->kind != Step::Kind::Install)
+        return;
+    installs_.push_back(step);
+    if (installs_.size() > 1)
+        return;  // the line is on its way
+    QTimer::singleShot(0, this, [this] {
+        status_line_->setText(StepTexts::installed(installs_, undo_keys()));
+        installs_.clear();
+    });
+}
+
+void MainWindow::say_step_ran(const Step& step, const Outcome& outcome, bool back) {
+    if (const QString line = StepTexts::ran(step, outcome, back, undo_keys()); !line.isEmpty())
+        status_line_->setText(line);
+}
+
+QString MainWindow::undo_keys() const { return history_->undo_action()->shortcut().toString(QKeySequence::NativeText); }
 
 bool MainWindow::may_close_during_job() {
     JobRunner& jobs = workspace_.jobs();

@@ -3,6 +3,7 @@
 // left in English where a translation of it exists, and every translated text is whole.
 #include "support/fake_registry.h"
 #include "windows/about_window.h"
+#include "windows/edit_history.h"
 #include "windows/install_window.h"
 #include "windows/main_window_world.h"
 #include "windows/options_window.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QtTest>
 
 using kitvane::test::MainWindowWorld;
@@ -152,6 +154,22 @@ private Q_SLOTS:
         world.control<QAbstractButton>("ActivateAddon")->click();
         QCOMPARE(world.window->findChild<QAction*>(QStringLiteral("UNDO"))->text(),
                  QStringLiteral("Aktivieren von old.map rückgängig machen"));
+    }
+
+    // The status line names the file a move replaced, and what Undo and Redo did, in German too.
+    void the_status_line_says_what_was_replaced_in_german() {
+        MainWindowWorld world;
+        world.set_up_folders({QStringLiteral("a.pak"), QStringLiteral("b.pak")}, {QStringLiteral("a.pak"), QStringLiteral("b.pak")});
+        world.click_addon("UA", QStringLiteral("a.pak"));
+        world.control<QAbstractButton>("ActivateAddon")->click();
+        auto* status = world.control<QLabel>("INFOBAR");
+        const QString undo_keys = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        const QString replaced = QStringLiteral("a.pak ersetzt, die alte Datei liegt im Papierkorb: %1 holt sie zurück").arg(undo_keys);
+        QCOMPARE(status->text(), QStringLiteral(" 1 Add-on aktiviert; ") + replaced);
+        world.window->history()->undo();
+        QCOMPARE(status->text(), QStringLiteral(" Rückgängig gemacht: a.pak aktiviert; die alte Datei a.pak ist aus dem Papierkorb zurück"));
+        world.window->history()->redo();
+        QCOMPARE(status->text(), QStringLiteral(" Wiederholt: a.pak aktiviert; ") + replaced);
     }
 
     // The titles of the program's own boxes are its texts, translated as every other (the

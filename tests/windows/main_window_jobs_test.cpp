@@ -11,6 +11,7 @@
 #include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/temp_folder.h"
+#include "support/waits.h"
 #include "windows/edit_history.h"
 #include "windows/job_bar.h"
 #include "windows/main_window.h"
@@ -224,6 +225,29 @@ private Q_SLOTS:
         QVERIFY(!w.workspace.jobs().busy());
         QCOMPARE(TempFolder::read_file((wait ? w.active : w.disabled) + "/big.pak"), bytes);
         QVERIFY(!QFile::exists((wait ? w.disabled : w.active) + "/big.pak"));
+    }
+
+    // A copy across disks over a file of that name, taken back and done again as jobs: once each
+    // is done, the status line names the file replaced and what Undo and Redo did.
+    void aCopyOverAFileOfThatNameSaysSoAndSoDoUndoAndRedo() {
+        if (!slow_world({"big.pak"}))
+            QSKIP("needs a tmpfs as the second file system");
+        JobWindowWorld& w = *world_;
+        auto* status = w.control<QLabel>("INFOBAR");
+        const QString replaced = QStringLiteral("big.pak replaced, the old one is in the trash: Ctrl+Z brings it back");
+        activate_big();
+        QVERIFY(test::jobs_done(w.workspace.jobs()));
+        QCOMPARE(status->text(), QStringLiteral(" 1 add-on activated; ") + replaced);
+        QCOMPARE(TempFolder::read_file(w.home.path() + "/.local/share/Trash/files/big.pak"), QByteArray("big.pak"));
+
+        w.window->history()->undo();
+        QVERIFY(test::jobs_done(w.workspace.jobs()));
+        QCOMPARE(status->text(), QStringLiteral(" Undone: big.pak activated; the old big.pak is back from the trash"));
+        QCOMPARE(TempFolder::read_file(w.active + "/big.pak"), QByteArray("big.pak"));
+
+        w.window->history()->redo();
+        QVERIFY(test::jobs_done(w.workspace.jobs()));
+        QCOMPARE(status->text(), QStringLiteral(" Redone: big.pak activated; ") + replaced);
     }
 
     // Ctrl+Z and Ctrl+Shift+Z in the window, on one disk: an Activate and a delete.
