@@ -36,6 +36,7 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
     watches_[0].list = &active;
     watches_[1].list = &disabled;
     for (Watch& watch : watches_) {
+        watch.listings = std::make_shared<AnswerBox<Listing>>(this, [this, &watch] { read_done(watch); });
         watch.timer.setSingleShot(true);
         connect(&watch.timer, &QTimer::timeout, this, [this, &watch] { timed_out(watch); });
         connect(watch.list, &QAbstractItemModel::modelReset, this, &FolderWatcher::follow);
@@ -45,6 +46,11 @@ FolderWatcher::FolderWatcher(AddonList& active, AddonList& disabled, QObject* pa
         });
     }
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::folder_changed);
+}
+
+FolderWatcher::~FolderWatcher() {
+    for (Watch& watch : watches_)
+        watch.listings->close();
 }
 
 void FolderWatcher::follow() {
@@ -160,45 +166,38 @@ void FolderWatcher::timed_out(Watch& watch) {
     // A large folder takes a while to read: it is read on another thread, and the list takes
     // what was read when it comes.
     watch.reading = true;
-    Watch* const read_for = &watch;
-    const QString folder = watch.list->folder();
-    const quint64 revision = watch.list->revision();
     const bool with_keys = watch.keys && watch.list->wants_keys();
     watch.keys = false;
-    readers_.start([this, read_for, folder, revision, with_keys] {
+    watch.reader.run([box = watch.listings, folder = watch.list->folder(), revision = watch.list->revision(), with_keys] {
         QElapsedTimer took;
         took.start();
-        int error = 0;
-        QByteArray listed = read_file_names(folder, &error);
-        std::optional<AddonList::FileKeys> keys;
+        Listing listing{folder, revision, {}, 0, {}, {}};
+        listing.names = read_file_names(folder, &listing.error);
         if (with_keys)
-            keys = AddonList::read_keys(folder, listed);
-        const milliseconds cost(took.elapsed());
-        QMetaObject::invokeMethod(
-            this,
-            [this, read_for, folder, revision, listed = std::move(listed), error, keys = std::move(keys), cost]() mutable {
-                read_done(*read_for, folder, revision, std::move(listed), error, std::move(keys), cost);
-            },
-            Qt::QueuedConnection);
+            listing.keys = AddonList::read_keys(folder, listing.names);
+        listing.took = milliseconds(took.elapsed());
+        box->put(std::move(listing));
     });
 }
 
-void FolderWatcher::read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
-                              std::optional<AddonList::FileKeys> keys, milliseconds took) {
+void FolderWatcher::read_done(Watch& watch) {
+    std::optional<Listing> listing = watch.listings->take();
+    if (!listing)
+        return;
     watch.reading = false;
-    if (watch.list->folder() != folder)
+    if (watch.list->folder() != listing->folder)
         return;  // the list shows another folder now, read when it was set
-    if (watch.list->revision() != revision || (!keys && watch.keys)) {
+    if (watch.list->revision() != listing->revision || (!listing->keys && watch.keys)) {
         // A move or delete changed the list while the folder was read (the listing may lack
         // it), or the keys were asked for meanwhile: read again.
-        watch.keys = watch.keys || keys.has_value();
+        watch.keys = watch.keys || listing->keys.has_value();
         schedule(watch);
         return;
     }
     QElapsedTimer taking;
     taking.start();
-    watch.list->take_listing(std::move(listed), error, std::move(keys));
-    watch.cost = took + milliseconds(taking.elapsed());
+    watch.list->take_listing(std::move(listing->names), listing->error, std::move(listing->keys));
+    watch.cost = listing->took + milliseconds(taking.elapsed());
     Q_EMIT refreshed(watch.list);
     watch.timer.start(std::max(interval_, 4 * watch.cost));
 }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "addons/addon_list.h"
+#include "addons/latest_job.h"
 #include "platform/file_system.h"
 
-#include <QElapsedTimer>
+#include <QByteArray>
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <array>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace kitvane {
@@ -35,6 +36,7 @@ public:
     static constexpr std::chrono::milliseconds kDefaultInterval{100};
 
     FolderWatcher(AddonList& active, AddonList& disabled, QObject* parent = nullptr);
+    ~FolderWatcher() override;
 
     // Watches the folders the lists show now. Called whenever a list may show another folder;
     // a list that changes its names calls it too.
@@ -60,6 +62,15 @@ Q_SIGNALS:
     void unwatched_changed(const QStringList& folders);
 
 private:
+    // A folder read on the list's reading thread.
+    struct Listing {
+        QString folder;
+        quint64 revision = 0;  // the list's, when the read was asked
+        QByteArray names;      // read_file_names()
+        int error = 0;
+        std::chrono::milliseconds took{0};
+        std::optional<AddonList::FileKeys> keys;  // the files' sizes and dates, where they were asked for
+    };
     struct Watch {
         AddonList* list = nullptr;
         QString folder;    // the folder `state` belongs to
@@ -69,21 +80,22 @@ private:
         bool reading = false;  // its folder is being read on another thread
         bool keys = false;     // the next read brings the files' sizes and dates, where the list's order needs them
         std::chrono::milliseconds cost{0};  // what the last refresh took
+        // Reads the changed folder away from the window's thread, one read at a time, and hands
+        // it back through `listings`; a read still running when the watcher goes is left to
+        // end on its own.
+        LatestJob reader;
+        std::shared_ptr<AnswerBox<Listing>> listings;
     };
 
     void folder_changed(const QString& path);
     void schedule(Watch& watch);
     void timed_out(Watch& watch);
-    void read_done(Watch& watch, const QString& folder, quint64 revision, QByteArray listed, int error,
-                   std::optional<AddonList::FileKeys> keys, std::chrono::milliseconds took);
+    void read_done(Watch& watch);
 
     QFileSystemWatcher watcher_;
     std::array<Watch, 2> watches_;
     std::chrono::milliseconds interval_ = kDefaultInterval;
     QStringList unwatched_;
-    // Reads the changed folders away from the window's thread; made last, so that it is the
-    // first to go and waits for a read still running.
-    QThreadPool readers_;
 };
 
 }  // namespace kitvane

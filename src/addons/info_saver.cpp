@@ -2,8 +2,6 @@
 
 #include "records/record_writer.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 
 namespace kitvane {
@@ -26,7 +24,10 @@ Status write_one_record(const QString& path, const std::vector<RecordValue>& rec
 InfoSaver::InfoSaver(QObject* parent) : InfoSaver(write_one_record, parent) {}
 
 InfoSaver::InfoSaver(Writer writer, QObject* parent)
-    : QObject(parent), writer_(writer ? std::move(writer) : Writer(write_one_record)), thread_([this] { run(); }) {
+    : QObject(parent),
+      writer_(writer ? std::move(writer) : Writer(write_one_record)),
+      bell_(new Doorbell(this, [this] { report(); })),
+      thread_([this] { run(); }) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &InfoSaver::retry_unsaved);
 }
@@ -143,7 +144,7 @@ void InfoSaver::run() {
                 unsaved_[job.path] = std::move(job);
         }
         if (done_.size() == 1)
-            QMetaObject::invokeMethod(this, &InfoSaver::report, Qt::QueuedConnection);
+            bell_->ring();
         if (queue_.empty())
             idle_.notify_all();
         lock.unlock();

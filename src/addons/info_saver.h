@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addons/doorbell.h"
 #include "platform/status.h"
 #include "records/record_value.h"
 
@@ -92,6 +93,7 @@ private:
     std::chrono::milliseconds retry_wait_ = kFirstRetry;
     std::chrono::steady_clock::time_point last_retry_{};
     Writer writer_;
+    Doorbell* bell_;  // rung by the writing thread: saves are done, report() them
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a job was queued, or the saver stops
     std::condition_variable idle_;  // the queue ran empty

@@ -1,12 +1,11 @@
 #include "addons/job_runner.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 
 namespace kitvane {
 
-JobRunner::JobRunner(QObject* parent) : QObject(parent), thread_([this] { run(); }) {}
+JobRunner::JobRunner(QObject* parent)
+    : QObject(parent), bell_(new Doorbell(this, [this] { take_finished(); })), thread_([this] { run(); }) {}
 
 JobRunner::~JobRunner() {
     {
@@ -77,15 +76,24 @@ void JobRunner::run() {
             running_total_ = job.total;
         }
         job.work(*job.control);
-        {
-            std::lock_guard lock(mutex_);
-            running_.reset();
-        }
+        std::lock_guard lock(mutex_);
+        running_.reset();
         // The job's key stays busy until its `done` has run: until then the lists do not show
         // what it did.
-        QMetaObject::invokeMethod(this, [this, job = std::move(job)]() mutable { finish(std::move(job)); },
-                                  Qt::QueuedConnection);
+        finished_.push_back(std::move(job));
+        if (finished_.size() == 1)
+            bell_->ring();
     }
+}
+
+void JobRunner::take_finished() {
+    std::deque<Job> finished;
+    {
+        std::lock_guard lock(mutex_);
+        finished.swap(finished_);
+    }
+    for (Job& job : finished)
+        finish(std::move(job));
 }
 
 void JobRunner::finish(Job job) {

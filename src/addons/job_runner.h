@@ -1,5 +1,7 @@
 #pragma once
 
+#include "addons/doorbell.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -74,12 +76,16 @@ private:
     };
 
     void run();
+    // On the runner's own thread: hands the jobs the thread has done to their `done`.
+    void take_finished();
     void finish(Job job);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> queue_;
+    std::deque<Job> finished_;  // done by the thread, their `done` not run yet
+    Doorbell* bell_;            // rung by the thread when finished_ is no longer empty
     std::shared_ptr<JobControl> running_;  // the control of the job that runs
     QString running_name_;
     qint64 running_total_ = 0;

@@ -38,11 +38,11 @@ struct LatestJob::Shared {
     }
 };
 
-LatestJob::LatestJob() : shared_(std::make_shared<Shared>()) {
-    std::thread([shared = shared_] { shared->loop(); }).detach();
-}
+LatestJob::LatestJob() : shared_(std::make_shared<Shared>()) {}
 
 LatestJob::~LatestJob() {
+    if (!started_)
+        return;
     std::unique_lock lock(shared_->mutex);
     shared_->stopping = true;
     shared_->next.reset();
@@ -51,6 +51,11 @@ LatestJob::~LatestJob() {
 }
 
 void LatestJob::run(Job job) {
+    if (!started_) {
+        // Started with the first job, by the thread that asks for it, whose rights it takes.
+        std::thread([shared = shared_] { shared->loop(); }).detach();
+        started_ = true;
+    }
     std::lock_guard lock(shared_->mutex);
     shared_->next = std::move(job);
     shared_->changed.notify_all();

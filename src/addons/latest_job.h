@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMetaObject>
+#include "addons/doorbell.h"
+
 #include <QObject>
 
 #include <functional>
@@ -12,7 +13,9 @@
 namespace kitvane {
 
 // Runs jobs on one thread of its own, one at a time, where only the newest request matters: a
-// job handed in while an earlier one still waits for its turn takes that one's place.
+// job handed in while an earlier one still waits for its turn takes that one's place. The
+// thread starts with the first job, so that a runner never asked costs no thread, and starts
+// with the rights the asking thread has then; run() is called on the owner's thread only.
 //
 // A job that hangs (a network folder that no longer answers) keeps the thread, never the window.
 // When the runner goes it waits a moment for the job under way, and otherwise leaves it to end
@@ -31,6 +34,7 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
+    bool started_ = false;  // the thread is started by the first run()
 };
 
 // The newest answer of such jobs, kept for the object that asked, which is told on its own
@@ -40,32 +44,32 @@ template <class Answer>
 class AnswerBox {
 public:
     AnswerBox(QObject* receiver, std::function<void()> on_answer)
-        : receiver_(receiver), on_answer_(std::move(on_answer)) {}
+        : bell_(new Doorbell(receiver, std::move(on_answer))) {}
 
     // On the job's thread: keeps the answer, in place of one not taken yet.
     void put(Answer answer) {
         std::lock_guard lock(mutex_);
-        if (receiver_ == nullptr)
+        if (bell_ == nullptr)
             return;
         const bool told = answer_.has_value();
         answer_ = std::move(answer);
         if (!told)
-            QMetaObject::invokeMethod(receiver_, on_answer_, Qt::QueuedConnection);
+            bell_->ring();
     }
     std::optional<Answer> take() {
         std::lock_guard lock(mutex_);
         return std::exchange(answer_, std::nullopt);
     }
+    // On the receiver's thread, before the receiver goes (and its bell with it).
     void close() {
         std::lock_guard lock(mutex_);
-        receiver_ = nullptr;
+        bell_ = nullptr;
         answer_.reset();
     }
 
 private:
     std::mutex mutex_;
-    QObject* receiver_;
-    std::function<void()> on_answer_;
+    Doorbell* bell_;  // the receiver's child
     std::optional<Answer> answer_;
 };
 

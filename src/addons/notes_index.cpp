@@ -8,8 +8,7 @@
 #include "platform/path_bytes.h"
 #include "records/record_reader.h"
 
-#include <QMetaObject>
-#include <QThreadPool>
+#include <iterator>
 
 #include <mutex>
 #include <utility>
@@ -40,8 +39,7 @@ std::optional<NotesIndex::Entry> read_entry(const QString& path) {
 
 struct NotesIndex::Shared {
     std::mutex mutex;
-    QObject* receiver = nullptr;  // told of answers; none once the index goes
-    std::function<void()> on_answers;
+    Doorbell* bell = nullptr;  // the index's, rung for answers; none once the index goes
     // A rebuild asked and not begun: the folder to read.
     std::optional<QString> folder;
     // The rebuild the requests belong to.
@@ -50,18 +48,20 @@ struct NotesIndex::Shared {
     QHash<QString, QString> rereads;
     bool reading = false;  // a rebuild or rereads are being read
     std::vector<Answer> answers;
+    // Indexes replaced, let go on the reading thread: one entry per info file, many thousands
+    // of them, which freeing would hold the window's thread up for a noticeable time.
+    std::vector<QHash<QString, Entry>> let_go;
 
     bool busy() const { return folder.has_value() || !rereads.isEmpty() || reading || !answers.empty(); }
 };
 
 NotesIndex::NotesIndex(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
-    shared_->receiver = this;
-    shared_->on_answers = [this] { take_answers(); };
+    shared_->bell = new Doorbell(this, [this] { take_answers(); });
 }
 
 NotesIndex::~NotesIndex() {
     std::lock_guard lock(shared_->mutex);
-    shared_->receiver = nullptr;
+    shared_->bell = nullptr;
     shared_->folder.reset();
     shared_->rereads.clear();
     shared_->answers.clear();
@@ -129,11 +129,17 @@ void NotesIndex::ask() {
     reader_.run([shared = shared_] { read_requests(shared); });
 }
 
-// On the reader's thread: reads what is asked, a rebuild before the rereads asked after it,
-// until nothing is left.
+// On the reader's thread: lets the replaced indexes go, then reads what is asked, a rebuild
+// before the rereads asked after it, until nothing is left.
 void NotesIndex::read_requests(const std::shared_ptr<Shared>& shared) {
     std::unique_lock lock(shared->mutex);
-    while (shared->receiver != nullptr && (shared->folder || !shared->rereads.isEmpty())) {
+    if (!shared->let_go.empty()) {
+        std::vector<QHash<QString, Entry>> old = std::exchange(shared->let_go, {});
+        lock.unlock();
+        old.clear();
+        lock.lock();
+    }
+    while (shared->bell != nullptr && (shared->folder || !shared->rereads.isEmpty())) {
         Answer answer;
         answer.generation = shared->generation;
         answer.whole = shared->folder.has_value();
@@ -153,17 +159,20 @@ void NotesIndex::read_requests(const std::shared_ptr<Shared>& shared) {
         }
         lock.lock();
         shared->reading = false;
-        if (shared->receiver == nullptr)
+        if (shared->bell == nullptr)
             break;
-        // Told once for all the answers that come before the receiver takes them.
+        // Told once for all the answers that come before the index takes them.
         if (shared->answers.empty())
-            QMetaObject::invokeMethod(shared->receiver, shared->on_answers, Qt::QueuedConnection);
+            shared->bell->ring();
         shared->answers.push_back(std::move(answer));
     }
 }
 
 void NotesIndex::take_answers() {
     std::vector<Answer> answers;
+    // Indexes replaced, let go on the reading thread: one entry per info file, many thousands
+    // of them, which freeing would hold the window's thread up for a noticeable time.
+    std::vector<QHash<QString, Entry>> let_go;
     bool busy = false;
     {
         std::lock_guard lock(shared_->mutex);
@@ -171,15 +180,15 @@ void NotesIndex::take_answers() {
         busy = shared_->busy();
     }
     bool changed = false;
+    std::vector<QHash<QString, Entry>> replaced;
     for (Answer& answer : answers) {
         if (answer.generation != generation_)
             continue;  // read for a rebuild that a later one took over
         changed = true;
         if (answer.whole) {
-            // The index replaced holds an entry per info file, many thousands of them: it is let
-            // go away from the window's thread, which freeing it would hold up for a noticeable time.
+            // The index replaced is let go on the reading thread.
             if (QHash<QString, Entry> old = std::exchange(entries_, std::move(answer.entries)); !old.isEmpty())
-                QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+                replaced.push_back(std::move(old));
             // What the pane saved while the folder was being read is newer than what was read.
             for (auto saved = taken_since_.cbegin(); saved != taken_since_.cend(); ++saved)
                 entries_.insert(saved.key(), saved.value());
@@ -189,6 +198,13 @@ void NotesIndex::take_answers() {
                     entries_.insert(read.key(), read.value());
             }
         }
+    }
+    if (!replaced.empty()) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            std::move(replaced.begin(), replaced.end(), std::back_inserter(shared_->let_go));
+        }
+        ask();
     }
     if (!busy) {
         building_ = false;

@@ -224,6 +224,7 @@ struct PipeCase {
     // ended with the failure its rule gives.
     std::function<bool(World&)> run;
     QString pipe;  // where the pipe stands, under the world's folder
+    bool child_threads = false;  // the operation starts threads in the child
 };
 
 class PipeTest : public ::testing::TestWithParam<PipeCase> {};
@@ -231,6 +232,10 @@ class PipeTest : public ::testing::TestWithParam<PipeCase> {};
 // Each operation runs in a child process under a watchdog: one that would wait for a writer
 // on the pipe fails instead of hanging the test.
 TEST_P(PipeTest, FailsAtOnceAndLeavesThePipe) {
+#if defined(__SANITIZE_THREAD__)
+    if (GetParam().child_threads)
+        GTEST_SKIP() << "ThreadSanitizer does not follow threads started in a child of a process that has threads";
+#endif
     World w;
     TempFolder::write_file(w.disabled_folder + "/map.pak", "map");
     w.refresh();
@@ -288,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                      pane.set_notes("typed");
                      return pane.rating() == 50 && pane.notes() == "typed" && open_record_files() == 0;
                  },
-                 "info/map.pak.ADF"}),
+                 "info/map.pak.ADF", true}),
     test::CaseName());
 
 // ---- Stale temporary files of a cut-off move ----

@@ -285,6 +285,74 @@ private Q_SLOTS:
         for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next())
             QVERIFY(block.length() <= 2 * NotesEdit::kLongestPiece + 2);
     }
+
+    // Notes of many short lines are shown several lines to a paragraph; whatever the user does,
+    // the notes saved are the notes edited, every line end where it was.
+    void many_short_lines_are_edited_and_saved_whole_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<Edit>("edit");
+        const QString short_lines = QStringLiteral("a short line\r\n").repeated(5000) + QStringLiteral("last");
+        const QString mixed = QStringLiteral("x\r\n").repeated(3000) + long_word(3000) + QStringLiteral("\r\n\r\n") +
+                              QStringLiteral("y\r\n").repeated(3000);
+        const QString blank = QStringLiteral("\r\n").repeated(4000);
+        const struct {
+            const char* name;
+            QString notes;
+        } shapes[] = {{"short lines", short_lines}, {"short lines and a long one", mixed}, {"empty lines", blank}};
+        const struct {
+            const char* name;
+            Edit edit;
+        } edits[] = {{"type at the end", Edit::TypeAtTheEnd},
+                     {"paste a long line", Edit::PasteALongLine},
+                     {"enter then undo", Edit::EnterThenUndo}};
+        for (const auto& shape : shapes) {
+            for (const auto& edit : edits)
+                QTest::addRow("%s, %s", shape.name, edit.name) << shape.notes << edit.edit;
+        }
+    }
+    void many_short_lines_are_edited_and_saved_whole() {
+        QFETCH(QString, notes);
+        QFETCH(Edit, edit);
+        set_up_folders({QStringLiteral("lines.pak")});
+        QVERIFY(kitvane::write_records(info_path(QStringLiteral("lines.pak")),
+                                       {{kitvane::RecordValue::whole_number(70), kitvane::RecordValue::text(notes)}}));
+        world_->click_addon("A", QStringLiteral("lines.pak"));
+        QVERIFY(box()->notes() == notes);
+        // Far fewer paragraphs than lines, none longer than a piece and its line end.
+        QVERIFY(box()->document()->blockCount() < notes.count(QStringLiteral("\r\n")) / 4);
+        for (QTextBlock block = box()->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.length() <= NotesEdit::kLongestPiece + 1);
+
+        box()->setFocus();
+        QString expected;
+        switch (edit) {
+        case Edit::TypeAtTheEnd:
+            type_at_end(QStringLiteral("Z"));
+            expected = notes + QStringLiteral("Z");
+            break;
+        case Edit::PasteALongLine:
+            box()->moveCursor(QTextCursor::End);
+            QApplication::clipboard()->setText(long_word(3000) + QStringLiteral("\nnext\r\nand more"));
+            box()->paste();
+            expected = notes + long_word(3000) + QStringLiteral("\r\nnext\r\nand more");
+            break;
+        default: {
+            // Enter in the middle of the notes, in a paragraph of several lines, then undone.
+            QTextCursor cursor(box()->document());
+            cursor.setPosition(box()->document()->characterCount() / 2);
+            box()->setTextCursor(cursor);
+            QTest::keyClick(box(), Qt::Key_Return);
+            QCOMPARE(box()->notes().size(), notes.size() + 2);
+            QTest::keyClick(box(), Qt::Key_Z, Qt::ControlModifier);
+            expected = notes;
+            break;
+        }
+        }
+        QCOMPARE(box()->notes().size(), expected.size());
+        QVERIFY(box()->notes() == expected);
+        QVERIFY(world_->workspace.info_pane().notes() == expected);
+        QVERIFY(stored_notes(QStringLiteral("lines.pak")) == expected);
+    }
 };
 
 QTEST_MAIN(NotesPaneTest)

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kitvane {
 
@@ -61,17 +63,20 @@ qsizetype piece_end(QStringView line, qsizetype from) {
 NotesEdit::NotesEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void NotesEdit::show_notes(const QString& notes) {
-    // Notes without a long line go in as they are, as any text box takes them.
+    // Notes without a long line, and of not too many lines, go in as they are, as any text box
+    // takes them.
     qsizetype line_start = 0;
+    qsizetype lines = 0;
     bool long_line = false;
-    for (qsizetype i = 0; i <= notes.size() && !long_line; ++i) {
+    for (qsizetype i = 0; i <= notes.size() && !long_line && lines <= kManyLines; ++i) {
         if (i == notes.size() || is_line_end(notes.at(i))) {
             long_line = i - line_start > kLongestPiece;
             line_start = i + 1;
+            ++lines;
         }
     }
     pieces_ = false;
-    if (!long_line) {
+    if (!long_line && lines <= kManyLines) {
         setPlainText(notes);
         return;
     }
@@ -90,27 +95,44 @@ void NotesEdit::insert_notes(QTextCursor& cursor, QStringView text) {
     new_line.clearProperty(kGoesOn);
     QTextBlockFormat going_on = new_line;
     going_on.setProperty(kGoesOn, true);
-    qsizetype line_start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
+    // The lines, each as [start, end) of `text`.
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype i = 0, line_start = 0; i <= text.size(); ++i) {
         if (i < text.size() && !is_line_end(text.at(i)))
             continue;
-        const QStringView line = text.mid(line_start, i - line_start);
+        lines.emplace_back(line_start, i);
+        if (i < text.size() && text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;  // CR LF ends one line
+        line_start = i + 1;
+    }
+    // A paragraph is laid out and kept whole, and the box's cost grows with their number: short
+    // lines share a paragraph up to about a piece's length, each ended inside it by a line
+    // separator, which notes() gives back as the line end it stands for.
+    QString paragraph;  // what is inserted next, as one text
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const QStringView line = text.mid(lines[n].first, lines[n].second - lines[n].first);
         for (qsizetype from = 0; from < line.size();) {
             const qsizetype to = piece_end(line, from);
             if (from > 0) {
+                cursor.insertText(std::exchange(paragraph, QString()));
                 cursor.insertBlock(going_on);
                 pieces_ = true;
             }
-            cursor.insertText(line.mid(from, to - from).toString());
+            paragraph += line.mid(from, to - from);
             from = to;
         }
-        if (i == text.size())
+        if (n + 1 == lines.size())
             break;
-        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;  // CR LF ends one line
-        cursor.insertBlock(new_line);
-        line_start = i + 1;
+        const qsizetype next = lines[n + 1].second - lines[n + 1].first;
+        if (paragraph.size() + 1 + next <= kLongestPiece) {
+            paragraph += QChar::LineSeparator;
+            pieces_ = true;
+        } else {
+            cursor.insertText(std::exchange(paragraph, QString()));
+            cursor.insertBlock(new_line);
+        }
     }
+    cursor.insertText(paragraph);
 }
 
 QString NotesEdit::notes() const {

@@ -19,6 +19,11 @@ namespace kitvane {
 // character (a letter with its accents, a pair of surrogates). notes() joins them without a line
 // end: the notes are the same text, only the box shows a wrap where a piece ends.
 //
+// Paragraphs cost too, however short: notes of many thousands of short lines took a third of a
+// second to show. Notes of more than kManyLines lines are shown with short lines sharing a
+// paragraph, up to about a piece's length, each ended by a line separator (U+2028), which
+// notes() gives back as CR LF.
+//
 // Keys, pasting and dropping keep the marks right: Enter starts a new line of its own,
 // Backspace and Delete at the end of a piece take away the character beyond it, and text pasted
 // or dropped is cut into pieces as shown notes are.
@@ -26,6 +31,8 @@ class NotesEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     static constexpr qsizetype kLongestPiece = 1024;
+    // More lines than this are shown several to a paragraph.
+    static constexpr qsizetype kManyLines = 1000;
 
     explicit NotesEdit(QWidget* parent = nullptr);
 
