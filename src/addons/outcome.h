@@ -20,6 +20,7 @@ struct [[nodiscard]] Outcome {
         Started,            // the work runs as a job: its outcome comes when it is done
         Busy,               // a job still works on the add-on `name`: nothing was done
         Cancelled,          // the job was cancelled: the add-on `name` is where it was, whole
+        NameTaken,          // a step taken back or done again: another file has the name `name` in `folder`; nothing was done
     };
 
     Kind kind = Kind::Done;
@@ -34,18 +35,24 @@ struct [[nodiscard]] Outcome {
         QString name;
         Status status = Status::success();
         QString refused;  // the trash would not take it: why, in plain words (status then says nothing)
+        Kind kind = Kind::Failed;  // NameTaken: another file has its name in `folder` (status then says nothing)
+        QString folder;
     };
     int count = 0;
     std::vector<Failure> failures;
+    QString folder;  // NameTaken: the folder where another file has the name
 
     static Outcome done() { return {}; }
-    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}}; }
-    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}}; }
+    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}, {}}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}, {}}; }
     static Outcome trash_refused(QString name, QString reason) {
-        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}};
+        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}, {}};
     }
 
-    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}}; }
+    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}, {}}; }
+    static Outcome name_taken(QString name, QString folder) {
+        return {Kind::NameTaken, Status::success(), std::move(name), {}, 0, {}, std::move(folder)};
+    }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

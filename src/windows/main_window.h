@@ -136,6 +136,9 @@ private:
     void remove_all_files();
     void report(const Outcome& outcome, Side side);
     void report_failures(const Outcome& outcome);
+    // A step could not be taken back or done again: another file has the name `name` in `folder`.
+    static QString name_taken_text(const QString& name, const QString& folder);
+    static QString cut_short_moves_text(const StartUpResult& result);
 
     // The slow work: its progress bar, the Edit menu's history, and the controls that wait
     // while a job works on their add-on.

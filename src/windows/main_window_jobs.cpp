@@ -32,7 +32,11 @@ void MainWindow::create_job_controls() {
 
 void MainWindow::connect_jobs() {
     connect(&workspace_, &Workspace::job_finished, this,
-            [this](const Outcome& outcome, Side side, Workspace::Origin) { job_finished(outcome, side); });
+            [this](const Outcome& outcome, Side side, Workspace::Origin, Step::Kind what) {
+                if (what == Step::Kind::Move)
+                    say_moved(outcome, side);
+                job_finished(outcome, side);
+            });
     connect(&workspace_.jobs(), &JobRunner::busy_changed, this, [this](bool busy) {
         show_busy_state();
         if (!busy && close_when_idle_)
@@ -58,7 +62,6 @@ void MainWindow::show_busy_state() {
 
 void MainWindow::job_finished(const Outcome& outcome, Side side) {
     show_busy_state();
-    say_moved(outcome, side);
     report(outcome, side);
 }
 

@@ -1,8 +1,12 @@
 // The program's own write and move code, run until it is killed, for the crash test:
 //   crash_child save <info file> <notes length>   saves records 1, 2, 3, ... into the info file
 //   crash_child move <source> <target>            moves the add-on file once
+//   crash_child noted-move <journal> <source> <target>
+//                                                 moves it once, noted in the journal of moves in flight
+//   crash_child finish <journal>                  finishes the moves the journal holds, as a start does
 // It prints "ready" when the work starts.
 #include "addons/move_file.h"
+#include "addons/move_journal.h"
 #include "records/record_writer.h"
 
 #include <QCoreApplication>
@@ -24,11 +28,11 @@ std::vector<RecordValue> record(int n, int notes_length) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4)
+    if (args.size() < 3 || args.size() > 5)
         return 2;
     std::puts("ready");
     std::fflush(stdout);
-    if (args[1] == QLatin1String("save")) {
+    if (args[1] == QLatin1String("save") && args.size() == 4) {
         const int length = args[3].toInt();
         for (int n = 1;; ++n) {
             const std::vector<RecordValue> values = record(n, length);
@@ -37,9 +41,19 @@ int main(int argc, char** argv) {
                 return 1;
         }
     }
-    if (args[1] == QLatin1String("move")) {
+    if (args[1] == QLatin1String("move") && args.size() == 4) {
         SystemFileSystem fs;
         return move_file(args[2], args[3], fs).status ? 0 : 1;
+    }
+    if (args[1] == QLatin1String("noted-move") && args.size() == 5) {
+        SystemFileSystem fs;
+        return move_file_noted(MoveJournal(args[2]), args[3], args[4], fs).status ? 0 : 1;
+    }
+    if (args[1] == QLatin1String("finish") && args.size() == 3) {
+        SystemFileSystem fs;
+        const MoveJournal::Finished found = MoveJournal(args[2]).finish_cut_short(fs);
+        std::printf("finished %d kept %d unreadable %d\n", int(found.finished.size()), int(found.kept.size()), found.unreadable);
+        return 0;
     }
     return 2;
 }
