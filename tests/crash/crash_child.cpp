@@ -2,7 +2,10 @@
 //   crash_child save <info file> <notes length>   saves records 1, 2, 3, ... into the info file
 //   crash_child move <source> <target>            moves the add-on file once
 //   crash_child noted-move <journal> <source> <target>
-//                                                 moves it once, noted in the journal of moves in flight
+//                                                 moves it once, noted in the journal of moves in flight,
+//                                                 on a disk slow to sync its folders (so that a kill
+//                                                 often finds the copy in place and the original not
+//                                                 yet gone)
 //   crash_child finish <journal>                  finishes the moves the journal holds, as a start does
 // It prints "ready" when the work starts.
 #include "addons/move_file.h"
@@ -12,7 +15,9 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace kitvane;
 
@@ -22,6 +27,15 @@ namespace {
 std::vector<RecordValue> record(int n, int notes_length) {
     return {RecordValue::whole_number(qint16(n % 26 + 1)), RecordValue::text(QString(notes_length, QChar(u'a' + n % 26)))};
 }
+
+// A disk that takes a while to put new names on the platter.
+class SlowSyncFileSystem final : public SystemFileSystem {
+public:
+    int sync_folder(const QString& folder) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return SystemFileSystem::sync_folder(folder);
+    }
+};
 
 }  // namespace
 
@@ -46,7 +60,7 @@ int main(int argc, char** argv) {
         return move_file(args[2], args[3], fs).status ? 0 : 1;
     }
     if (args[1] == QLatin1String("noted-move") && args.size() == 5) {
-        SystemFileSystem fs;
+        SlowSyncFileSystem fs;
         return move_file_noted(MoveJournal(args[2]), args[3], args[4], fs).status ? 0 : 1;
     }
     if (args[1] == QLatin1String("finish") && args.size() == 3) {
