@@ -298,10 +298,6 @@
         <translation>%1 wird noch kopiert: Damit wurde nichts getan.</translation>
     </message>
     <message>
-        <source>Cannot put %1 back into %2: a file of that name is there again.</source>
-        <translation>%1 kann nicht zurück nach %2: Dort liegt wieder eine Datei dieses Namens.</translation>
-    </message>
-    <message>
         <source>The copy of %1 was cancelled: it is where it was, whole.</source>
         <translation>Das Kopieren von %1 wurde abgebrochen: Die Datei liegt unversehrt, wo sie war.</translation>
     </message>
