@@ -29,7 +29,12 @@ using namespace kitvane;
 using Clock = std::chrono::steady_clock;
 using kitvane::bench::longest_gap;
 
-constexpr int kEntries = 100'000;
+// The entries of the archive: 100,000, or as many as KITVANE_BENCH_ENTRIES says (a shorter run).
+const int kEntries = [] {
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("KITVANE_BENCH_ENTRIES", &ok);
+    return ok && asked > 0 ? asked : 100'000;
+}();
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
