@@ -298,10 +298,6 @@
         <translation>%1 wird noch kopiert: Damit wurde nichts getan.</translation>
     </message>
     <message>
-        <source>Cannot put %1 back into %2: a file of that name is there again.</source>
-        <translation>%1 kann nicht zurück nach %2: Dort liegt wieder eine Datei dieses Namens.</translation>
-    </message>
-    <message>
         <source>The copy of %1 was cancelled: it is where it was, whole.</source>
         <translation>Das Kopieren von %1 wurde abgebrochen: Die Datei liegt unversehrt, wo sie war.</translation>
     </message>
@@ -617,6 +613,43 @@
 </context>
 <context>
     <name>kitvane::MainWindow</name>
+    <message>
+        <source>Cannot put %1 back into %2: a file of that name is there again.</source>
+        <translation>%1 kann nicht zurück nach %2: Dort liegt wieder eine Datei dieses Namens.</translation>
+    </message>
+    <message>
+        <source>Finished a move cut short when Kitvane last ended: %1.</source>
+        <translation>Eine beim letzten Ende von Kitvane abgebrochene Verschiebung wurde abgeschlossen: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Finished %n moves cut short when Kitvane last ended: %1.</source>
+        <translation>
+            <numerusform>%n beim letzten Ende von Kitvane abgebrochene Verschiebung wurde abgeschlossen: %1.</numerusform>
+            <numerusform>%n beim letzten Ende von Kitvane abgebrochene Verschiebungen wurden abgeschlossen: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A move cut short left an add-on in both folders, its copy not the same as the original: %1.</source>
+        <translation>Eine abgebrochene Verschiebung hat ein Add-on in beiden Ordnern gelassen, die Kopie gleicht nicht dem Original: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Moves cut short left %n add-ons in both folders, their copies not the same as the originals: %1.</source>
+        <translation>
+            <numerusform>Abgebrochene Verschiebungen haben %n Add-on in beiden Ordnern gelassen, die Kopie gleicht nicht dem Original: %1.</numerusform>
+            <numerusform>Abgebrochene Verschiebungen haben %n Add-ons in beiden Ordnern gelassen, die Kopien gleichen nicht den Originalen: %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A note of a move cut short could not be read; no file was changed for it.</source>
+        <translation>Eine Notiz einer abgebrochenen Verschiebung war nicht lesbar; dafür wurde keine Datei geändert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n notes of moves cut short could not be read; no file was changed for them.</source>
+        <translation>
+            <numerusform>%n Notiz abgebrochener Verschiebungen war nicht lesbar; dafür wurde keine Datei geändert.</numerusform>
+            <numerusform>%n Notizen abgebrochener Verschiebungen waren nicht lesbar; dafür wurde keine Datei geändert.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>You have already tried this addon (deleted %1). Go on?</source>
         <translation>Du hast dieses Add-on schon ausprobiert (gelöscht am %1). Trotzdem fortfahren?</translation>

@@ -14,25 +14,6 @@ namespace kitvane {
 AddonFolders::AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, FileSystem& fs)
     : active_(active), disabled_(disabled), settings_(settings), fs_(fs) {}
 
-Outcome AddonFolders::move(Side from_side, const QString& name) {
-    AddonList& from = list(from_side);
-    AddonList& to = list(other_side(from_side));
-    if (from.folder().isEmpty() || to.folder().isEmpty())
-        return Outcome::because(Outcome::Kind::NoFolder);
-    if (name.isEmpty())
-        return Outcome::because(Outcome::Kind::NothingSelected);
-    MoveResult moved = move_file(FilePath(from.folder()).joined(name).text(), FilePath(to.folder()).joined(name).text(), fs_);
-    if (!moved.status)
-        return Outcome::failed(std::move(moved.status));
-    // The lists take the change the move made; anything else that changed comes through the
-    // folder watcher. The name joins its new list before it leaves the old one, so that it is
-    // never in neither. A move onto itself changes nothing.
-    to.put(name);
-    if (!state_of(from.folder()).same_file_as(state_of(to.folder())))
-        from.take(name);
-    return Outcome::done();
-}
-
 Outcome AddonFolders::delete_addon(Side side, const QString& name, bool for_good, QString* in_trash) {
     AddonList& own = list(side);
     if (own.folder().isEmpty())

@@ -10,20 +10,16 @@
 
 namespace kitvane {
 
-// The file operations on the two folders the main window lists: moving an add-on from one list's
-// folder to the other's, deleting one, and showing a type's folders. Each returns what happened;
-// the windows show it. After a move or a delete that succeeded the lists take the change it made
-// (the name leaves one list and joins the other) without reading the folders again; a failure
-// stops the operation at the failing step and leaves the lists as they were. An operation on a
-// list that has no folder yet does nothing and says so (NoFolder).
+// The file operations on the two folders the main window lists that are not moves (those are the
+// workspace's, Workspace::move_names): deleting an add-on, and showing a type's folders. Each
+// returns what happened; the windows show it. After a delete that succeeded the lists take the
+// change it made without reading the folders again; a failure stops the operation at the
+// failing step and leaves the lists as they were. An operation on a list that has no folder yet
+// does nothing and says so (NoFolder).
 class AddonFolders {
 public:
     AddonFolders(AddonList& active, AddonList& disabled, const Settings& settings, FileSystem& fs);
 
-    // Moves add-on `name` from the folder of the list `from` into the other list's folder,
-    // putting a file of that name there into the trash first: Activate from the disabled list,
-    // Unactivate from the active one. The empty name is NothingSelected.
-    Outcome move(Side from, const QString& name);
     // Deletes add-on `name` of the list `side` into the trash. Where no trash takes this file
     // (none for this user, another disk, a name too long), nothing is done (TrashRefused), for
     // the window to ask whether to delete it for good; `for_good` then skips the trash.

@@ -46,13 +46,14 @@ Status copied_but(const QString& source, const QString& target, const QString& f
 
 // Puts a file at `target` with `place` (a rename or a new link), which replaces nothing: a
 // name found there, whether it stood there before the move or appeared during it, goes into the
-// trash first and the file is put again. 0, or the error of the last step; trash_error says
+// trash first and the file is put again, unless the move may not replace a file (EEXIST then,
+// with the file found there left as it is). 0, or the error of the last step; trash_error says
 // when the trash refused a file at the target.
-int place_at(const QString& target, FileSystem& fs, int& trash_error, QString& replaced_in_trash,
+int place_at(const QString& target, FileSystem& fs, bool may_replace, int& trash_error, QString& replaced_in_trash,
              const std::function<int()>& place) {
     for (int placing = 1;; ++placing) {
         const int error = place();
-        if (error != EEXIST || placing == kPlacings)
+        if (error != EEXIST || placing == kPlacings || !may_replace)
             return error;
         if (!name_state_of(target).exists)
             continue;  // gone again meanwhile
@@ -78,8 +79,16 @@ MoveResult still_being_written(const QString& source, const QString& target) {
     return result;
 }
 
+// A move that may not replace a file found one at its target: nothing was done.
+MoveResult name_taken(const QString& source, const QString& target) {
+    MoveResult result;
+    result.stop = MoveResult::Stop::NameTaken;
+    result.status = cannot_move(source, target, EEXIST);
+    return result;
+}
+
 MoveResult copy_across(const QString& source, const QString& target, const FileState& before, FileSystem& fs,
-                       const CopyWatch& watch) {
+                       bool may_replace, const CopyWatch& watch) {
     // While the lease holds, no other program has the file open for writing. Where another
     // has it open now, it is still being written: nothing is done. Where one opens it later,
     // the lease breaks, and the move lets it go at once (the writer waits for that) and leaves
@@ -129,10 +138,13 @@ MoveResult copy_across(const QString& source, const QString& target, const FileS
     }
     const FileState copy = state_of(temp);
     int trash_error = 0;
-    if (const int placed = place_at(target, fs, trash_error, result.replaced_in_trash, [&] { return fs.rename(temp, target); });
+    if (const int placed = place_at(target, fs, may_replace, trash_error, result.replaced_in_trash,
+                                    [&] { return fs.rename(temp, target); });
         placed != 0) {
         lease.release();
         (void)fs.remove(temp);
+        if (placed == EEXIST && !may_replace)
+            return name_taken(source, target);
         if (trash_error != 0) {
             result.stop = MoveResult::Stop::TargetKept;
             result.status = target_kept(source, target, trash_error);
@@ -214,7 +226,7 @@ std::optional<QString> text_from(const QString& text, const QString& old_folder,
 
 // Moves the symbolic link at `source` (leading to the file `file`) as a new link at `target`
 // that leads to the same file, then removes the old one.
-MoveResult move_link(const QString& source, const QString& target, const FileState& file, FileSystem& fs) {
+MoveResult move_link(const QString& source, const QString& target, const FileState& file, FileSystem& fs, bool may_replace) {
     MoveResult result;
     const std::optional<QString> text = link_text_of(source);
     const std::optional<QString> new_text = text ? text_from(*text, FilePath(source).folder().text(), FilePath(target).folder().text()) : std::nullopt;
@@ -224,9 +236,11 @@ MoveResult move_link(const QString& source, const QString& target, const FileSta
         return result;
     }
     int trash_error = 0;
-    if (const int made = place_at(target, fs, trash_error, result.replaced_in_trash,
+    if (const int made = place_at(target, fs, may_replace, trash_error, result.replaced_in_trash,
                                   [&] { return fs.make_link(*new_text, target); });
         made != 0) {
+        if (made == EEXIST && !may_replace)
+            return name_taken(source, target);
         if (trash_error != 0) {
             result.stop = MoveResult::Stop::TargetKept;
             result.status = target_kept(source, target, trash_error);
@@ -270,14 +284,14 @@ Status not_a_file(const QString& action, const QString& path, const FileState& s
 // What a move does once its rename (which replaced nothing) failed with `renamed`: a copy
 // where one may still do it, else the failure.
 MoveResult after_failed_rename(const QString& source, const QString& target, const FileState& from, int renamed,
-                               FileSystem& fs, const CopyWatch& watch) {
+                               FileSystem& fs, bool may_replace, const CopyWatch& watch) {
     if (!worth_copying(renamed)) {
         MoveResult result;
         result.status = renamed == ENOENT ? Status::failure(describe_errno(QStringLiteral("move"), source, ENOENT))
                                           : cannot_move(source, target, renamed);
         return result;
     }
-    return copy_across(source, target, from, fs, watch);
+    return copy_across(source, target, from, fs, may_replace, watch);
 }
 
 // Whether a name stands at `target` that is not the file at `source` itself.
@@ -288,7 +302,8 @@ bool other_file_at(const QString& target, const QString& source) {
 
 }  // namespace
 
-MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch) {
+MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch,
+                     bool may_replace) {
     MoveResult result;
     if (source.isEmpty() || target.isEmpty()) {
         result.status = Status::failure(QCoreApplication::translate("kitvane", "Cannot move a file: no file name was given."));
@@ -339,19 +354,25 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
                 QCoreApplication::translate("kitvane", "Cannot move %1 to %2: it is a link to that very file.").arg(source, target));
             return result;
         }
-        return move_link(source, target, from, fs);
+        if (!may_replace && other_file_at(target, source))
+            return name_taken(source, target);
+        return move_link(source, target, from, fs, may_replace);
     }
     if (to.same_file_as(from)) {
         result.placed = true;  // the same file under two names: nothing to move
         return result;
     }
+    if (!may_replace && other_file_at(target, source))
+        return name_taken(source, target);
 
     // On one disk the rename does it all; across disks it would fail at once.
     int trash_error = 0;
     const int renamed = from.device == folder.device
-                            ? place_at(target, fs, trash_error, result.replaced_in_trash,
+                            ? place_at(target, fs, may_replace, trash_error, result.replaced_in_trash,
                                        [&] { return fs.rename(source, target); })
                             : EXDEV;
+    if (renamed == EEXIST && !may_replace)
+        return name_taken(source, target);
     if (renamed == 0) {
         result.placed = true;
         result.source_removed = true;
@@ -362,7 +383,7 @@ MoveResult move_file(const QString& source, const QString& target, FileSystem& f
         result.status = target_kept(source, target, trash_error);
         return result;
     }
-    return after_failed_rename(source, target, from, renamed, fs, watch);
+    return after_failed_rename(source, target, from, renamed, fs, may_replace, watch);
 }
 
 std::vector<MoveResult> move_files_within(const QString& from_folder, const QString& to_folder, const QStringList& names,
@@ -375,12 +396,7 @@ std::vector<MoveResult> move_files_within(const QString& from_folder, const QStr
     const auto replaces = [&may_replace](qsizetype i) { return std::size_t(i) >= may_replace.size() || may_replace[std::size_t(i)]; };
     // One move as move_file makes it, every check its own.
     const auto careful = [&](qsizetype i, const QString& source, const QString& target) {
-        if (!replaces(i) && other_file_at(target, source)) {
-            MoveResult taken;
-            taken.stop = MoveResult::Stop::NameTaken;
-            return taken;
-        }
-        return move_file(source, target, fs);
+        return move_file(source, target, fs, {}, replaces(i));
     };
     // The folder's own word on which names are plain files costs one reading of it, far less
     // than a look at each file, once the names are more than a small part of the folder.
@@ -420,7 +436,7 @@ std::vector<MoveResult> move_files_within(const QString& from_folder, const QStr
         } else if (renamed == EEXIST) {
             moved.push_back(careful(i, source, target));
         } else {
-            moved.push_back(after_failed_rename(source, target, state_of(source), renamed, fs, {}));
+            moved.push_back(after_failed_rename(source, target, state_of(source), renamed, fs, replaces(i), {}));
         }
     }
     return moved;

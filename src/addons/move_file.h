@@ -66,7 +66,13 @@ struct MoveResult {
 //
 // A copy across file systems tells `watch` the bytes copied after each piece; where it says
 // false the copy stops and is removed, the source kept (Stop::Cancelled).
-MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch = {});
+//
+// A move that may not replace a file (`may_replace` false: a move taken back or done again)
+// puts its file at the target only where no other file has that name, by the same rename that
+// replaces nothing: a file found there, before the move or appearing at any point of it, is
+// left as it is, and so is the source, with no copy left (Stop::NameTaken).
+MoveResult move_file(const QString& source, const QString& target, FileSystem& fs, const CopyWatch& watch = {},
+                     bool may_replace = true);
 
 // Moves the files `names` from one folder into another, each as move_file moves it, with the
 // folders looked at once for all: where the names are more than a small part of the

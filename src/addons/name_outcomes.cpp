@@ -12,13 +12,15 @@ Outcome::Failure failure_of(NameOutcome failed) {
     Outcome& outcome = failed.outcome;
     switch (outcome.kind) {
     case Outcome::Kind::Busy:
-        return {name, Status::failure(QCoreApplication::translate("kitvane", "%1 is still being copied: nothing was done with it.").arg(name)), {}};
+        return {name, Status::failure(QCoreApplication::translate("kitvane", "%1 is still being copied: nothing was done with it.").arg(name)), {}, Outcome::Kind::Failed, {}};
     case Outcome::Kind::Cancelled:
-        return {name, Status::failure(QCoreApplication::translate("kitvane", "The copy of %1 was cancelled: it is where it was, whole.").arg(name)), {}};
+        return {name, Status::failure(QCoreApplication::translate("kitvane", "The copy of %1 was cancelled: it is where it was, whole.").arg(name)), {}, Outcome::Kind::Failed, {}};
     case Outcome::Kind::TrashRefused:
-        return {name, Status::success(), std::move(outcome.reason)};
+        return {name, Status::success(), std::move(outcome.reason), Outcome::Kind::Failed, {}};
+    case Outcome::Kind::NameTaken:
+        return {name, Status::success(), {}, Outcome::Kind::NameTaken, std::move(outcome.folder)};
     default:
-        return {name, std::move(outcome.status), {}};
+        return {name, std::move(outcome.status), {}, Outcome::Kind::Failed, {}};
     }
 }
 

@@ -20,6 +20,7 @@ struct [[nodiscard]] Outcome {
         Started,            // the work runs as a job: its outcome comes when it is done
         Busy,               // a job still works on the add-on `name`: nothing was done
         Cancelled,          // the job was cancelled: the add-on `name` is where it was, whole
+        NameTaken,          // a step taken back or done again: another file has the name `name` in `folder`; nothing was done
     };
 
     Kind kind = Kind::Done;
@@ -34,9 +35,12 @@ struct [[nodiscard]] Outcome {
         QString name;
         Status status = Status::success();
         QString refused;  // the trash would not take it: why, in plain words (status then says nothing)
+        Kind kind = Kind::Failed;  // NameTaken: another file has its name in `folder` (status then says nothing)
+        QString folder;
     };
     int count = 0;
     std::vector<Failure> failures;
+    QString folder;  // NameTaken: the folder where another file has the name
 
     // A file that stood at the name an add-on went to (a move, or an install), and what became
     // of it; for a step taken back, what became of the file the step had put into the trash.
@@ -61,6 +65,9 @@ struct [[nodiscard]] Outcome {
     }
 
     static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}, {}}; }
+    static Outcome name_taken(QString name, QString folder) {
+        return {Kind::NameTaken, Status::success(), std::move(name), {}, 0, {}, std::move(folder)};
+    }
 
     bool ok() const { return kind == Kind::Done; }
     explicit operator bool() const { return ok(); }

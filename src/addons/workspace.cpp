@@ -24,7 +24,8 @@ Workspace::Workspace(Settings& settings, const ProgramFiles& files, ProgramStart
       info_folder_file_(files, fs),
       folders_(active_, disabled_, settings_, fs),
       watcher_(active_, disabled_),
-      deleted_(files) {
+      deleted_(files),
+      journal_(files.moves_in_flight_folder()) {
     pane_.set_info_folder(kInitialInfoFolder);
     connect(&watcher_, &FolderWatcher::refreshed, this, &Workspace::list_refreshed);
     connect(&watcher_, &FolderWatcher::unwatched_changed, &follower_, &PaneFollower::set_unfollowed);
@@ -83,6 +84,12 @@ QStringList Workspace::selected_names(Side side) const {
 
 StartUpResult Workspace::start_up() {
     StartUpResult result = kitvane::start_up(files_, settings_);
+    // A move the last run left cut short is finished where its copy is whole, before any list
+    // shows the add-on in both folders.
+    MoveJournal::Finished cut_short = journal_.finish_cut_short(fs_);
+    result.moves_finished = std::move(cut_short.finished);
+    result.moves_left_in_both = std::move(cut_short.kept);
+    result.move_notes_unreadable = cut_short.unreadable;
     if (result.first_run)
         return result;
     follower_.set_start_up_text(result.status_text);

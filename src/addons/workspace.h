@@ -10,6 +10,7 @@
 #include "addons/job_runner.h"
 #include "addons/notes_index.h"
 #include "addons/move_file.h"
+#include "addons/move_journal.h"
 #include "addons/pane_follower.h"
 #include "addons/side.h"
 #include "addons/step.h"
@@ -101,7 +102,8 @@ public:
     const DeletedAddons& deleted_addons() const { return deleted_; }
     const ProgramFiles& program_files() const { return files_; }
 
-    // Reads the program-folder files and the last profile into the settings. On a normal start
+    // Reads the program-folder files and the last profile into the settings, and finishes the
+    // moves onto another disk the last run left cut short (MoveJournal). On a normal start
     // the info folder text becomes the one stored (empty, and KVSET.KVD left alone, where that
     // file could not be read); the type to show is left to the caller.
     StartUpResult start_up();
@@ -186,8 +188,10 @@ Q_SIGNALS:
     // An operation was done: it can be taken back (Step::take_back).
     void step_done(const std::shared_ptr<kitvane::Step>& step);
     // A job is done: what became of it. `side` is the list the move left (Outcome::Started
-    // was answered for it), `origin` who asked for it.
-    void job_finished(const kitvane::Outcome& outcome, kitvane::Side side, kitvane::Workspace::Origin origin);
+    // was answered for it), or the list of an install's folder; `origin` who asked for it,
+    // `what` the kind of step it did, took back or did again.
+    void job_finished(const kitvane::Outcome& outcome, kitvane::Side side, kitvane::Workspace::Origin origin,
+                      kitvane::Step::Kind what);
     // An install that ran as a job is done.
     void install_finished(const kitvane::InstallResult& result);
     // An install from an archive that ran as a job is done.
@@ -209,9 +213,13 @@ private:
                          bool highlight);
     Outcome take_back_deletes(Step& step);
     Outcome delete_again(Step& step);
-    Outcome take_back_installs(Step& step);
+    Outcome take_back_installs(const std::shared_ptr<Step>& step);
     Outcome install_again(Step& step);
-    Outcome take_back_install(Step& step, Step::Part& part);
+    // Puts an installed file of the folder into the trash (and the file it replaced back), on
+    // whichever thread; finish_installs_back() then tells the step and the lists.
+    struct InstallTakenBack;
+    static InstallTakenBack take_back_install_file(const QString& folder, const Step::Part& part, FileSystem& fs);
+    Outcome finish_installs_back(Step& step, std::vector<InstallTakenBack> back);
     Outcome install_again(Step& step, Step::Part& part);
     InstallResult finish_install(InstallResult result, const QString& destination);
     ArchiveInstallResult finish_archive(ArchiveInstallResult result);
@@ -239,6 +247,8 @@ private:
     AddonFolders folders_;
     FolderWatcher watcher_;
     DeletedAddons deleted_;
+    // The moves onto another disk in flight, noted beside the program's files.
+    MoveJournal journal_;
     JobRunner jobs_;
     // Counts the user's picks: a job done after another pick leaves the highlight alone.
     quint64 picks_ = 0;

@@ -6,7 +6,6 @@
 #include "addons/name_outcomes.h"
 #include "platform/file_path.h"
 
-#include <QCoreApplication>
 
 namespace kitvane {
 
@@ -17,15 +16,6 @@ struct Workspace::MovesRun {
     std::vector<NameOutcome> failed;
     qsizetype asked = 0;  // the names the run was asked to move
 };
-
-namespace {
-
-Status name_taken(const QString& name, const QString& folder) {
-    return Status::failure(
-        QCoreApplication::translate("kitvane", "Cannot put %1 back into %2: a file of that name is there again.").arg(name, folder));
-}
-
-}  // namespace
 
 Outcome Workspace::move(Side from) {
     QStringList names = selected_names(from);
@@ -98,8 +88,10 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
         return finish_moves(step, origin, std::move(run), std::move(moved), true);
     }
 
-    // A copy that may not replace a file is refused before the job starts.
+    // A copy that may not replace a file is refused before the job starts where the name is
+    // taken already; a file that takes it while the job runs is left as it is too (move_file).
     MovesRun copied;
+    std::vector<bool> replacing;
     copied.asked = run.asked;
     copied.failed = std::move(run.failed);
     for (qsizetype g = 0; g < run.names.size(); ++g) {
@@ -107,11 +99,12 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
         const FileState target = name_state_of(FilePath(to_folder).joined(name).text());
         if (!may_replace[std::size_t(g)] && target.exists &&
             !target.same_file_as(name_state_of(FilePath(from_folder).joined(name).text()))) {
-            copied.failed.push_back({name, Outcome::failed(name_taken(name, to_folder))});
+            copied.failed.push_back({name, Outcome::name_taken(name, to_folder)});
             continue;
         }
         copied.names.push_back(name);
         copied.parts.push_back(run.parts[std::size_t(g)]);
+        replacing.push_back(may_replace[std::size_t(g)]);
     }
     if (copied.names.isEmpty())
         return outcome_of(copied.asked, 0, std::move(copied.failed));
@@ -131,9 +124,10 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
     started.count = int(copied.names.size());
     jobs_.start(
         keys, label, total,
-        [this, moved, names, from_folder, to_folder](JobControl& control) {
+        [this, moved, names, replacing, from_folder, to_folder](JobControl& control) {
             qint64 before = 0;
-            for (const QString& name : names) {
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                const QString& name = names.at(i);
                 const QString source = FilePath(from_folder).joined(name).text();
                 if (control.cancelled()) {
                     MoveResult stopped;
@@ -142,10 +136,12 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
                     continue;
                 }
                 const qint64 size = std::max<qint64>(0, state_of(source).size);
-                moved->push_back(move_file(source, FilePath(to_folder).joined(name).text(), fs_, [&control, before](qint64 done) {
+                const auto watch = [&control, before](qint64 done) {
                     control.set_done(before + done);
                     return !control.cancelled();
-                }));
+                };
+                moved->push_back(move_file_noted(journal_, source, FilePath(to_folder).joined(name).text(), fs_, watch,
+                                                 replacing[std::size_t(i)]));
                 before += size;
                 control.set_done(before);
             }
@@ -154,7 +150,7 @@ Outcome Workspace::run_moves(const std::shared_ptr<Step>& step, Origin origin) {
             // The user has picked another add-on meanwhile: the highlight stays where it is.
             const bool picked_since = picks != picks_;
             const Outcome outcome = finish_moves(step, origin, std::move(run), std::move(*moved), !picked_since);
-            Q_EMIT job_finished(outcome, from, origin);
+            Q_EMIT job_finished(outcome, from, origin, Step::Kind::Move);
         });
     return started;
 }
@@ -177,7 +173,7 @@ Outcome Workspace::finish_moves(const std::shared_ptr<Step>& step, Origin origin
         if (result.stop == MoveResult::Stop::TargetKept)
             same_names.push_back({name, Fate::Kept, {}});
         if (result.stop == MoveResult::Stop::NameTaken) {
-            run.failed.push_back({name, Outcome::failed(name_taken(name, to_folder))});
+            run.failed.push_back({name, Outcome::name_taken(name, to_folder)});
             continue;
         }
         if (result.stop == MoveResult::Stop::Cancelled) {

@@ -37,7 +37,7 @@ Outcome Workspace::take_back(const std::shared_ptr<Step>& step) {
     case Step::Kind::Delete:
         return take_back_deletes(*step);
     case Step::Kind::Install:
-        return take_back_installs(*step);
+        return take_back_installs(step);
     }
     return Outcome::done();
 }
@@ -54,25 +54,153 @@ Outcome Workspace::do_again(const std::shared_ptr<Step>& step) {
     return Outcome::done();
 }
 
-// The files installed go into the trash, the last first.
-Outcome Workspace::take_back_installs(Step& step) {
+namespace {
+
+// A step of more installed files than this is taken back as a job, the window going on
+// meanwhile (an archive can install a great many).
+constexpr std::size_t kInstallsAtOnce = 256;
+
+}  // namespace
+
+// What taking back the install of one file did to the disk, before the lists hear of it.
+struct Workspace::InstallTakenBack {
+    std::size_t part = 0;
+    Outcome outcome = Outcome::done();
+    bool trashed = false;        // the installed file went into the trash
+    QString in_trash;
+    TrashEntry entry;
+    bool replaced_back = false;  // the file it had replaced is back in its place
+};
+
+// The files installed go into the trash, the last first; a step of many as one job.
+Outcome Workspace::take_back_installs(const std::shared_ptr<Step>& step) {
+    std::vector<std::size_t> parts;
+    for (std::size_t i = step->parts.size(); i-- > 0;) {
+        if (step->parts[i].done)
+            parts.push_back(i);
+    }
+    if (parts.size() <= kInstallsAtOnce) {
+        std::vector<InstallTakenBack> back;
+        back.reserve(parts.size());
+        for (const std::size_t i : parts) {
+            const Step::Part& part = step->parts[i];
+            const QString path = FilePath(step->to_folder).joined(part.name).text();
+            if (jobs_.busy_with(path)) {
+                InstallTakenBack busy;
+                busy.part = i;
+                busy.outcome = Outcome::about(Outcome::Kind::Busy, part.name);
+                back.push_back(std::move(busy));
+                continue;
+            }
+            back.push_back(take_back_install_file(step->to_folder, part, fs_));
+            back.back().part = i;
+        }
+        return finish_installs_back(*step, std::move(back));
+    }
+    // One job puts them all into the trash, with one progress counted in files, each file busy
+    // until it is done; the lists and the step learn what became of each once it is done. The
+    // job works on copies of the parts: the step itself changes only on the window's thread.
+    std::vector<std::pair<std::size_t, Step::Part>> going;
+    going.reserve(parts.size());
+    QStringList keys;
+    keys.reserve(qsizetype(parts.size()));
+    const QString prefix = FilePath(step->to_folder).joined(QString()).text();
+    for (const std::size_t i : parts) {
+        going.emplace_back(i, step->parts[i]);
+        keys.push_back(prefix + step->parts[i].name);
+    }
+    auto back = std::make_shared<std::vector<InstallTakenBack>>();
+    const QString label = step->title.isEmpty() ? step->parts.front().name : step->title;
+    jobs_.start(
+        keys, label, qint64(going.size()),
+        [this, folder = step->to_folder, going = std::move(going), back](JobControl& control) {
+            back->reserve(going.size());
+            qint64 count = 0;
+            for (const auto& [i, part] : going) {
+                // Parts not reached when the job is cancelled stay installed.
+                if (control.cancelled())
+                    break;
+                back->push_back(take_back_install_file(folder, part, fs_));
+                back->back().part = i;
+                control.set_done(++count);
+            }
+        },
+        [this, step, back] {
+            const Outcome outcome = finish_installs_back(*step, std::move(*back));
+            Q_EMIT job_finished(outcome, step->side, Origin::Undo, Step::Kind::Install);
+        });
+    Outcome started = Outcome::about(Outcome::Kind::Started, label);
+    started.count = int(parts.size());
+    return started;
+}
+
+Workspace::InstallTakenBack Workspace::take_back_install_file(const QString& folder, const Step::Part& part, FileSystem& fs) {
+    InstallTakenBack back;
+    const QString path = FilePath(folder).joined(part.name).text();
+    DeleteResult trashed = delete_addon_file(path, fs);
+    if (!trashed) {
+        if (trashed.trash_refused != 0)
+            back.outcome = Outcome::failed(Status::failure(
+                QCoreApplication::translate("kitvane", "Cannot take back the install of %1: the trash cannot take it (%2).").arg(path, describe_reason(trashed.trash_refused))));
+        else
+            back.outcome = Outcome::failed(std::move(trashed.status));
+        return back;
+    }
+    back.trashed = true;
+    back.in_trash = trashed.in_trash;
+    back.entry = trash_entry_at(back.in_trash);
+    if (!part.replaced_in_trash.isEmpty()) {
+        if (Status replaced = take_back_from_trash(part.replaced_in_trash, path, fs); !replaced)
+            back.outcome = Outcome::failed(std::move(replaced));
+        else
+            back.replaced_back = true;
+    }
+    return back;
+}
+
+Outcome Workspace::finish_installs_back(Step& step, std::vector<InstallTakenBack> back) {
     std::vector<NameOutcome> failed;
     std::vector<Outcome::SameName> same_names;
-    qsizetype asked = 0;
-    int back = 0;
-    for (auto part = step.parts.rbegin(); part != step.parts.rend(); ++part) {
-        if (!part->done)
-            continue;
-        ++asked;
-        Outcome outcome = take_back_install(step, *part);
-        back += part->done ? 0 : 1;
-        std::move(outcome.same_names.begin(), outcome.same_names.end(), std::back_inserter(same_names));
-        if (!outcome)
-            failed.push_back({part->name, std::move(outcome)});
+    QStringList removed;
+    QStringList replaced;
+    int count = 0;
+    const qsizetype asked = std::count_if(step.parts.cbegin(), step.parts.cend(), [](const Step::Part& part) { return part.done; });
+    std::vector<bool> reached(step.parts.size(), false);
+    for (InstallTakenBack& one : back) {
+        Step::Part& part = step.parts[one.part];
+        reached[one.part] = true;
+        if (one.trashed) {
+            part.in_trash = std::move(one.in_trash);
+            part.trashed = std::move(one.entry);
+            part.done = false;
+            removed.push_back(part.name);
+            ++count;
+        }
+        if (one.replaced_back)
+            replaced.push_back(part.name);
+        if (one.trashed && !part.replaced_in_trash.isEmpty()) {
+            if (one.replaced_back)
+                same_names.push_back({part.name, Outcome::SameName::Fate::PutBack, {}});
+            else
+                same_names.push_back({part.name, Outcome::SameName::Fate::LeftInTrash, part.replaced_in_trash});
+        }
+        if (!one.outcome)
+            failed.push_back({part.name, std::move(one.outcome)});
     }
+    // Those a cancelled job did not reach are still installed.
+    if (qsizetype(back.size()) < asked) {
+        for (std::size_t i = 0; i < step.parts.size(); ++i) {
+            if (step.parts[i].done && !reached[i])
+                failed.push_back({step.parts[i].name, Outcome::about(Outcome::Kind::Cancelled, step.parts[i].name)});
+        }
+    }
+    show_removed(step.to_folder, removed);
+    show_added(step.to_folder, replaced);
+    if (!replaced.isEmpty())
+        show_at(step.side, step.to_folder, {replaced.constLast()}, true);
     follower_.operation_done();
     std::reverse(same_names.begin(), same_names.end());  // in the order of the parts
-    Outcome outcome = outcome_of(asked, back, std::move(failed));
+    Outcome outcome = outcome_of(asked, count, std::move(failed));
     outcome.same_names = std::move(same_names);
     return outcome;
 }
@@ -95,36 +223,6 @@ Outcome Workspace::install_again(Step& step) {
     Outcome outcome = outcome_of(asked, again, std::move(failed));
     outcome.same_names = std::move(same_names);
     return outcome;
-}
-
-Outcome Workspace::take_back_install(Step& step, Step::Part& part) {
-    const QString path = FilePath(step.to_folder).joined(part.name).text();
-    if (jobs_.busy_with(path))
-        return Outcome::about(Outcome::Kind::Busy, part.name);
-    DeleteResult trashed = delete_addon_file(path, fs_);
-    if (!trashed) {
-        if (trashed.trash_refused != 0)
-            return Outcome::failed(Status::failure(
-                QCoreApplication::translate("kitvane", "Cannot take back the install of %1: the trash cannot take it (%2).").arg(path, describe_reason(trashed.trash_refused))));
-        return Outcome::failed(std::move(trashed.status));
-    }
-    part.in_trash = trashed.in_trash;
-    part.trashed = trash_entry_at(part.in_trash);
-    part.done = false;
-    show_removed(step.to_folder, {part.name});
-    if (!part.replaced_in_trash.isEmpty()) {
-        if (Status back = take_back_from_trash(part.replaced_in_trash, path, fs_); !back) {
-            Outcome left = Outcome::failed(std::move(back));
-            left.same_names.push_back({part.name, Outcome::SameName::Fate::LeftInTrash, part.replaced_in_trash});
-            return left;
-        }
-        show_added(step.to_folder, {part.name});
-        show_at(step.side, step.to_folder, {part.name}, true);
-        Outcome put_back = Outcome::done();
-        put_back.same_names.push_back({part.name, Outcome::SameName::Fate::PutBack, {}});
-        return put_back;
-    }
-    return Outcome::done();
 }
 
 Outcome Workspace::install_again(Step& step, Step::Part& part) {

@@ -14,6 +14,8 @@ namespace kitvane {
 inline const QString kInfoFolderFileName = QStringLiteral("KVSET.KVD");
 inline const QString kLastProfileFileName = QStringLiteral("KitvaneUSRD.Dat");
 inline const QString kDeletedListFileName = QStringLiteral("KitvaneDELD.Dat");
+// The folder of the moves onto another disk in flight (MoveJournal).
+inline const QString kMovesInFlightFolderName = QStringLiteral("KitvaneMOVES");
 // Stands where a profile path would be in the record written on a first run; names no file.
 inline const QString kFirstRunMarker = QStringLiteral("J");
 
@@ -38,6 +40,7 @@ public:
     QString info_folder_file() const { return folder_.file(kInfoFolderFileName); }
     QString last_profile_file() const { return folder_.file(kLastProfileFileName); }
     QString deleted_list_file() const { return folder_.file(kDeletedListFileName); }
+    QString moves_in_flight_folder() const { return folder_.file(kMovesInFlightFolderName); }
 
     // The info folder a first run proposes, ending with a separator.
     const QString& default_info_folder() const { return default_info_folder_; }

@@ -23,6 +23,13 @@ struct StartUpResult {
     QStringList unreadable_files;
     // KVSET.KVD could not be read: the info folder text is empty and must not be written back.
     bool info_folder_unreadable = false;
+    // Moves onto another disk that the program's last run left cut short (its end came between
+    // the copy and the delete of the original), by the add-ons' file names: those finished now
+    // (the copy was whole: the original is deleted), those left in both folders (the copy
+    // differs), and how many notes of such moves could not be read (nothing was done for them).
+    QStringList moves_finished;
+    QStringList moves_left_in_both;
+    int move_notes_unreadable = 0;
 };
 
 inline const QString kWelcomeStatus = QStringLiteral(QT_TRANSLATE_NOOP("kitvane", " Welcome To Kitvane 1.0"));

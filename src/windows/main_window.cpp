@@ -124,7 +124,8 @@ void MainWindow::show_start_up(const StartUpResult& result, Lists lists) {
         WelcomeWindow::open(this, workspace_);
         return;
     }
-    workspace_.set_start_up_text(result.status_text);
+    const QString cut_short = cut_short_moves_text(result);
+    workspace_.set_start_up_text(cut_short.isEmpty() ? result.status_text : cut_short);
     if (!result.unreadable_files.isEmpty())
         dialogs_.error(this, unreadable_files_text(result.unreadable_files));
     for (int i = 0; i < kTypeCount; ++i)
@@ -142,6 +143,32 @@ void MainWindow::show_start_up(const StartUpResult& result, Lists lists) {
         if (const int n = std::exchange(pending_type_, 0); n != 0)
             show_type(n);
     });
+}
+
+// What the start did with the moves the last run left cut short, in one line; empty where there
+// were none.
+QString MainWindow::cut_short_moves_text(const StartUpResult& result) {
+    constexpr qsizetype kMostNamed = 3;
+    const auto named = [](const QStringList& names) {
+        QStringList shown;
+        for (qsizetype i = 0; i < names.size() && i < kMostNamed; ++i)
+            shown.push_back(shown_text(names[i]));
+        return shown.join(QStringLiteral(", ")) + (names.size() > kMostNamed ? QStringLiteral(", \u2026") : QString());
+    };
+    QStringList parts;
+    if (const int n = int(result.moves_finished.size()); n > 0)
+        parts.push_back((n == 1 ? tr("Finished a move cut short when Kitvane last ended: %1.")
+                                : tr("Finished %n moves cut short when Kitvane last ended: %1.", nullptr, n))
+                            .arg(named(result.moves_finished)));
+    if (const int n = int(result.moves_left_in_both.size()); n > 0)
+        parts.push_back((n == 1 ? tr("A move cut short left an add-on in both folders, its copy not the same as the original: %1.")
+                                : tr("Moves cut short left %n add-ons in both folders, their copies not the same as the originals: %1.",
+                                     nullptr, n))
+                            .arg(named(result.moves_left_in_both)));
+    if (const int n = result.move_notes_unreadable; n > 0)
+        parts.push_back(n == 1 ? tr("A note of a move cut short could not be read; no file was changed for it.")
+                               : tr("%n notes of moves cut short could not be read; no file was changed for them.", nullptr, n));
+    return parts.isEmpty() ? QString() : QLatin1Char(' ') + parts.join(QLatin1Char(' '));
 }
 
 void MainWindow::show_type(int n) {
@@ -633,7 +660,14 @@ void MainWindow::report(const Outcome& outcome, Side side) {
     case Outcome::Kind::Cancelled:
         status_line_->setText(tr(" The copy of %1 was cancelled: it is where it was, whole.").arg(shown_text(outcome.name)));
         return;
+    case Outcome::Kind::NameTaken:
+        dialogs_.error(this, name_taken_text(outcome.name, outcome.folder));
+        return;
     }
+}
+
+QString MainWindow::name_taken_text(const QString& name, const QString& folder) {
+    return tr("Cannot put %1 back into %2: a file of that name is there again.").arg(shown_text(name), shown_text(folder));
 }
 
 // Names each add-on of several that was not done, and why; the others were done.
@@ -642,8 +676,10 @@ void MainWindow::report_failures(const Outcome& outcome) {
     QStringList lines;
     for (std::size_t i = 0; i < outcome.failures.size() && i < kMostNamed; ++i) {
         const Outcome::Failure& failed = outcome.failures[i];
-        lines.push_back(QStringLiteral("%1: %2").arg(shown_text(failed.name),
-                                                     failed.refused.isEmpty() ? failed.status.message() : failed.refused));
+        const QString why = failed.kind == Outcome::Kind::NameTaken ? name_taken_text(failed.name, failed.folder)
+                            : failed.refused.isEmpty()                ? failed.status.message()
+                                                                      : failed.refused;
+        lines.push_back(QStringLiteral("%1: %2").arg(shown_text(failed.name), why));
     }
     if (outcome.failures.size() > kMostNamed)
         lines.push_back(tr("\u2026 and %n more.", nullptr, int(outcome.failures.size() - kMostNamed)));

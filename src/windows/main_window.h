@@ -145,6 +145,9 @@ private:
     void remove_all_files();
     void report(const Outcome& outcome, Side side);
     void report_failures(const Outcome& outcome);
+    // A step could not be taken back or done again: another file has the name `name` in `folder`.
+    static QString name_taken_text(const QString& name, const QString& folder);
+    static QString cut_short_moves_text(const StartUpResult& result);
 
     // The slow work: its progress bar, the Edit menu's history, and the controls that wait
     // while a job works on their add-on.
@@ -156,7 +159,7 @@ private:
     void connect_jobs();
     void show_busy_state();
     // A job is done; a step taken back or done again as a job is said by the history (say_step_ran).
-    void job_finished(const Outcome& outcome, Side side, Workspace::Origin origin);
+    void job_finished(const Outcome& outcome, Side side, Workspace::Origin origin, Step::Kind what);
     // The status line's words for installs and for the steps Undo and Redo ran; the keys of
     // Undo, as the status line names them.
     void say_installed(const std::shared_ptr<Step>& step);

@@ -61,9 +61,9 @@ void MainWindow::show_busy_state() {
     delete_active_button_->setEnabled(!active_busy);
 }
 
-void MainWindow::job_finished(const Outcome& outcome, Side side, Workspace::Origin origin) {
+void MainWindow::job_finished(const Outcome& outcome, Side side, Workspace::Origin origin, Step::Kind what) {
     show_busy_state();
-    if (origin == Workspace::Origin::Forward)
+    if (origin == Workspace::Origin::Forward && what == Step::Kind::Move)
         say_moved(outcome, side);
     report(outcome, side);
 }

@@ -62,7 +62,6 @@ protected:
 
     TempFolder dir;
     QString active_folder, disabled_folder;
-    test::SelectableList active, disabled;
     Settings settings;
     // Keeps the failure an operation reported, as the main window would show it.
     void report(const Outcome& outcome) {
@@ -73,7 +72,9 @@ protected:
 
     test::FakeStarter starter;
     FaultyFileSystem fs;
-    test::SelectedFolders folders{active, disabled, settings, fs};
+    test::SelectedFolders folders{settings, fs};
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
     QList<Outcome::Kind> outcomes;
     QList<QString> errors;
 };

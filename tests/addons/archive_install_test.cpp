@@ -146,5 +146,71 @@ TEST_F(ArchiveWorld, LargeArchiveIsAJobAndNothingIsPlacedFromADamagedOne) {
     EXPECT_TRUE(steps.empty());
 }
 
+// The undo of an archive's files, few of them at once, many as one job away from the window's
+// thread: either way one step, each file into the trash and the file it had replaced back.
+struct ManyUndoCase {
+    std::string name;
+    int files;
+    bool as_job;
+};
+
+class ManyUndoTest : public ArchiveWorld, public ::testing::WithParamInterface<ManyUndoCase> {};
+
+TEST_P(ManyUndoTest, TakesTheWholeArchiveBackAsOneStep) {
+    const ManyUndoCase& c = GetParam();
+    std::vector<MadeEntry> entries;
+    QStringList names;
+    for (int i = 0; i < c.files; ++i) {
+        names.push_back(QStringLiteral("m%1.pak").arg(i, 4, 10, QLatin1Char('0')));
+        entries.push_back({names.back().toStdString(), names.back().toUtf8()});
+    }
+    TempFolder::write_file(active_folder + "/m0000.pak", "older");
+    const QString archive = make(entries);
+    std::optional<ArchiveInstallResult> installed;
+    QObject::connect(&workspace, &Workspace::archive_install_finished,
+                     [&installed](const ArchiveInstallResult& done) { installed = done; });
+    ArchiveInstallResult result = workspace.install_archive(archive, names, active_folder);
+    if (result.started) {
+        ASSERT_TRUE(test::jobs_done(workspace.jobs()));
+        ASSERT_TRUE(installed.has_value());
+        result = *installed;
+    }
+    ASSERT_EQ(result.placed(), c.files);
+    ASSERT_EQ(steps.size(), 1u);
+    std::vector<Outcome> finished;
+    QObject::connect(&workspace, &Workspace::job_finished, [&finished](const Outcome& outcome, Side, Workspace::Origin origin, Step::Kind what) {
+        EXPECT_EQ(origin, Workspace::Origin::Undo);
+        EXPECT_EQ(what, Step::Kind::Install);
+        finished.push_back(outcome);
+    });
+
+    Outcome back = steps[0]->take_back();
+
+    EXPECT_EQ(back.kind == Outcome::Kind::Started, c.as_job);
+    if (c.as_job) {
+        // The list changes when the job is done, not before.
+        EXPECT_EQ(workspace.active_list().names(), names);
+        ASSERT_TRUE(test::jobs_done(workspace.jobs()));
+        ASSERT_EQ(finished.size(), 1u);
+        back = finished.front();
+    }
+    EXPECT_TRUE(back.ok()) << back.status.message().toStdString();
+    EXPECT_EQ(back.count, c.files);
+    EXPECT_EQ(maps(), QStringList{"m0000.pak"});
+    EXPECT_EQ(TempFolder::read_file(active_folder + "/m0000.pak"), "older");
+    EXPECT_EQ(workspace.active_list().names(), QStringList{"m0000.pak"});
+    EXPECT_EQ(steps[0]->done_count(), 0);
+    EXPECT_EQ(steps.size(), 1u);
+
+    EXPECT_TRUE(steps[0]->do_again().ok());
+    EXPECT_EQ(maps(), names);
+    EXPECT_EQ(TempFolder::read_file(active_folder + "/m0000.pak"), "m0000.pak");
+    EXPECT_EQ(workspace.active_list().names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ManyUndoTest,
+                         ::testing::Values(ManyUndoCase{"FewAtOnce", 3, false}, ManyUndoCase{"ManyAsOneJob", 600, true}),
+                         [](const auto& test) { return test.param.name; });
+
 }  // namespace
 }  // namespace kitvane

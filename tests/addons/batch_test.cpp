@@ -8,6 +8,7 @@
 #include "support/workspace_world.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,18 @@ const PartsCase kPartsCases[] = {
 
 class PartsTest : public ::testing::TestWithParam<PartsCase> {};
 
+// Whether the outcome says that another file has the name `name` where it would go: a move
+// says so as data (for the window to word), a delete in words.
+bool says_name_taken(const Outcome& outcome, const QString& name, const QString& folder) {
+    if (outcome.kind == Outcome::Kind::NameTaken)
+        return outcome.name == name && outcome.folder == folder;
+    for (const Outcome::Failure& failure : outcome.failures) {
+        if (failure.name == name && failure.kind == Outcome::Kind::NameTaken)
+            return failure.folder == folder;
+    }
+    return outcome.status.message().contains("is there again");
+}
+
 TEST_P(PartsTest, KeepEachPartWhereItIs) {
     const PartsCase& c = GetParam();
     BatchWorld world;
@@ -186,13 +199,13 @@ TEST_P(PartsTest, KeepEachPartWhereItIs) {
     const Outcome blocked = c.blocked_on_redo ? step->do_again() : step->take_back();
 
     const int others = int(c.selected.size()) - 1;
-    EXPECT_EQ(blocked.kind, Outcome::Kind::Failed);
+    EXPECT_EQ(blocked.kind, others == 0 && !c.deletes ? Outcome::Kind::NameTaken : Outcome::Kind::Failed);
     EXPECT_EQ(blocked.count, others);
     if (others > 0) {
         ASSERT_EQ(blocked.failures.size(), 1u);
         EXPECT_EQ(blocked.failures.front().name, c.blocked);
     }
-    EXPECT_TRUE(blocked.status.message().contains("is there again")) << blocked.status.message().toStdString();
+    EXPECT_TRUE(says_name_taken(blocked, c.blocked, QFileInfo(in_the_way).path())) << blocked.status.message().toStdString();
     EXPECT_EQ(TempFolder::read_file(in_the_way), QByteArray("another"));
     // The blocked part is where it was; each other part has changed.
     for (const Step::Part& part : step->parts)

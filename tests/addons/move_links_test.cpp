@@ -44,11 +44,11 @@ struct LinkWorld {
     QString active_folder = dir.make_folder("game/maps");
     QString disabled_folder = dir.make_folder("off");
     QString store = dir.make_folder("store");
-    test::SelectableList active, disabled;
     Settings settings;
-    test::FakeStarter starter;
     test::FaultyFileSystem fs;
-    test::SelectedFolders folders{active, disabled, settings, fs};
+    test::SelectedFolders folders{settings, fs};
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
 };
 
 struct LinkCase {
@@ -72,8 +72,8 @@ TEST_P(LinkMoveTest, TheLinkLeadsToTheSameFileInEitherFolder) {
     const QString leads_to = QString(GetParam().leads_to).replace("<temp>", w.dir.path());
 
     for (const bool activating : {true, false}) {
-        test::SelectableList& from = activating ? w.disabled : w.active;
-        test::SelectableList& to = activating ? w.active : w.disabled;
+        test::WorkspaceList& from = activating ? w.disabled : w.active;
+        test::WorkspaceList& to = activating ? w.active : w.disabled;
         ASSERT_TRUE(from.select("map.pak")) << "the link is not listed";
         const Outcome moved = activating ? w.folders.activate() : w.folders.unactivate();
         ASSERT_TRUE(moved) << moved.status.message().toStdString();

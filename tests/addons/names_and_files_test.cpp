@@ -72,10 +72,10 @@ public:
     QString data = home.make_folder(".local/share");
     test::ScopedEnv env{"XDG_DATA_HOME", QFile::encodeName(data)};
     QString active_folder, disabled_folder, info_folder;
-    test::SelectableList active, disabled;
     Settings settings;
-    test::FakeStarter starter;
-    test::SelectedFolders folders{active, disabled, settings, system_fs};
+    test::SelectedFolders folders{settings, system_fs};
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
     InfoPane pane{system_fs};
 };
 
@@ -398,7 +398,10 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
     dir.write("map.pak", "in the working folder");
     const QString folder = dir.make_folder("folder");
     TempFolder::write_file(folder + "/map.pak", "in a folder");
-    test::SelectableList active, disabled;
+    Settings settings;
+    test::SelectedFolders folders(settings, system_fs);
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
     if (c.active_set) {
         ASSERT_TRUE(active.set_folder(folder));
     }
@@ -407,9 +410,6 @@ TEST_P(NoFolderOperationTest, SaysSoAndTouchesNothing) {
     }
     (void)active.select("map.pak");
     (void)disabled.select("map.pak");
-    Settings settings;
-    test::FakeStarter starter;
-    test::SelectedFolders folders(active, disabled, settings, system_fs);
 
     EXPECT_EQ(c.run(folders).kind, Outcome::Kind::NoFolder);
     EXPECT_EQ(dir.read("map.pak"), "in the working folder");

@@ -51,10 +51,10 @@ protected:
     TempFolder dir;  // before the disk, so that the disk is unmounted before its folder goes
     SmallDisk disk{dir.file("small-disk"), 128 * 1024};
     QString disabled_folder, active_folder;
-    test::SelectableList active, disabled;
     Settings settings;
-    test::FakeStarter starter;
-    test::SelectedFolders folders{active, disabled, settings, system_fs};
+    test::SelectedFolders folders{settings, system_fs};
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
 };
 
 TEST_F(SmallDiskTest, AMoveOntoAFullDiskKeepsBothFilesWholeAndSaysWhy) {

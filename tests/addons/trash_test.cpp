@@ -254,10 +254,10 @@ TEST(TrashTest, ARefusedAddOnIsKeptUntilDeletedForGood) {
     TempFolder dir;
     const QString name = QString(250, QLatin1Char('m')) + ".pak";
     dir.write(name, "contents");
-    test::SelectableList active, disabled;
     Settings settings;
-    test::FakeStarter starter;
-    test::SelectedFolders folders(active, disabled, settings, system_fs);
+    test::SelectedFolders folders(settings, system_fs);
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
     ASSERT_TRUE(active.set_folder(dir.make_folder("active")));
     ASSERT_TRUE(disabled.set_folder(dir.path()));
     ASSERT_TRUE(disabled.select(name));
@@ -279,7 +279,7 @@ TEST(TrashTest, ARefusedAddOnIsKeptUntilDeletedForGood) {
 // in the trash afterwards, the new one in its place.
 struct ReplaceCase {
     std::string name;
-    std::function<bool(test::SelectedFolders&, test::SelectableList&, test::SelectableList&, const QString&)> replace;
+    std::function<bool(test::SelectedFolders&, test::WorkspaceList&, test::WorkspaceList&, const QString&)> replace;
     QString replaced_folder;  // where the old file of that name was
 };
 
@@ -294,10 +294,10 @@ TEST_P(ReplaceTrashTest, TheReplacedFileGoesToTheTrashFirst) {
     TempFolder::write_file(active_folder + "/map.pak", "in active");
     TempFolder::write_file(disabled_folder + "/map.pak", "in disabled");
     TempFolder::write_file(download_folder + "/map.pak", "downloaded");
-    test::SelectableList active, disabled;
     Settings settings;
-    test::FakeStarter starter;
-    test::SelectedFolders folders(active, disabled, settings, system_fs);
+    test::SelectedFolders folders(settings, system_fs);
+    test::WorkspaceList& active = folders.active;
+    test::WorkspaceList& disabled = folders.disabled;
     ASSERT_TRUE(active.set_folder(active_folder));
     ASSERT_TRUE(disabled.set_folder(disabled_folder));
     const QByteArray old = TempFolder::read_file(dir.path() + "/" + GetParam().replaced_folder + "/map.pak");
@@ -313,17 +313,17 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, ReplaceTrashTest,
     ::testing::Values(
         ReplaceCase{"Activate",
-                    [](test::SelectedFolders& f, test::SelectableList&, test::SelectableList& disabled, const QString&) {
+                    [](test::SelectedFolders& f, test::WorkspaceList&, test::WorkspaceList& disabled, const QString&) {
                         return disabled.select("map.pak") && f.activate().ok();
                     },
                     "active"},
         ReplaceCase{"Unactivate",
-                    [](test::SelectedFolders& f, test::SelectableList& active, test::SelectableList&, const QString&) {
+                    [](test::SelectedFolders& f, test::WorkspaceList& active, test::WorkspaceList&, const QString&) {
                         return active.select("map.pak") && f.unactivate().ok();
                     },
                     "disabled"},
         ReplaceCase{"Install",
-                    [](test::SelectedFolders&, test::SelectableList& active, test::SelectableList&, const QString& download) {
+                    [](test::SelectedFolders&, test::WorkspaceList& active, test::WorkspaceList&, const QString& download) {
                         return install(download + "/map.pak", "map.pak", active.folder(), system_fs).status.ok();
                     },
                     "active"}),

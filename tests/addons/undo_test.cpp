@@ -160,16 +160,16 @@ struct RefusedCase {
     std::function<Outcome(UndoWorld&)> act;
     bool undo_first;       // the step is undone, then redo is refused
     QString taken;         // "folder/name=content" written after the step
-    QString refusal;       // a part of the failure's text
+    QString refusal;       // a part of the failure's text; empty where the outcome says so as data (NameTaken)
 };
 
 const RefusedCase kRefusedCases[] = {
     {"ActivateUndoneOverANewFile", {"off/a.pak=A"}, [](UndoWorld& w) { return activate(w, "a.pak"); }, false,
-     "off/a.pak=another", "is there again"},
+     "off/a.pak=another", ""},
     {"DeleteUndoneOverANewFile", {"maps/c.pak=C"}, [](UndoWorld& w) { return delete_active(w, "c.pak"); }, false,
      "maps/c.pak=another", "is there again"},
     {"ActivateRedoneOverANewFile", {"off/a.pak=A"}, [](UndoWorld& w) { return activate(w, "a.pak"); }, true,
-     "maps/a.pak=another", "is there again"},
+     "maps/a.pak=another", ""},
     {"InstallRedoneOverANewFile", {"downloads/d.pak=D"}, [](UndoWorld& w) { return install(w, "d.pak"); }, true,
      "maps/d.pak=another", "is there again"},
 };
@@ -194,8 +194,14 @@ TEST_P(RefusedUndoTest, ChangesNothing) {
 
     const Outcome refused = c.undo_first ? step->do_again() : step->take_back();
 
-    EXPECT_EQ(refused.kind, Outcome::Kind::Failed);
-    EXPECT_TRUE(refused.status.message().contains(c.refusal)) << refused.status.message().toStdString();
+    if (c.refusal.isEmpty()) {
+        EXPECT_EQ(refused.kind, Outcome::Kind::NameTaken);
+        EXPECT_EQ(refused.name, c.taken.section('/', 1).section('=', 0, 0));
+        EXPECT_EQ(refused.folder, world.folder(c.taken.section('/', 0, 0)));
+    } else {
+        EXPECT_EQ(refused.kind, Outcome::Kind::Failed);
+        EXPECT_TRUE(refused.status.message().contains(c.refusal)) << refused.status.message().toStdString();
+    }
     EXPECT_EQ(world.files(), before);
 }
 

@@ -150,5 +150,52 @@ TEST(MoveCrashTest, TheAddOnIsAlwaysWholeInOneFolderAtLeast) {
     EXPECT_GT(kills, 0);  // how many moves a kill caught depends on the machine's speed
 }
 
+// The same move noted in the journal of moves in flight, killed anywhere, and the journal then
+// finished as the next start does: the add-on is whole in exactly one of the two folders.
+TEST(MoveCrashTest, ANotedMoveIsFinishedAtTheNextStartAndNeverLeftInBothFolders) {
+    TempFolder dir;
+    test::SmallDisk disk(dir.file("tmpfs"), 64LL << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason().toStdString();
+    const QString source = disk.path() + "/map.pak";
+    const QString target_folder = dir.make_folder("active");
+    const QString target = target_folder + "/map.pak";
+    const QString journal = dir.file("KitvaneMOVES");
+    QByteArray addon(24 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < addon.size(); ++i)
+        addon[i] = char(i * 11 + i / 4096);
+    TempFolder::write_file(source, addon);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess whole;
+    whole.start(kChild, {"noted-move", journal, source, target});
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    const int move_ms = std::max(1, int(clock.elapsed()));
+    ASSERT_EQ(TempFolder::read_file(target), addon);
+    EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty());  // a move over leaves no note
+    constexpr int kMoves = 24;
+    int kills = 0;
+    int in_both = 0;
+    for (int i = 0; i < kMoves; ++i) {
+        TempFolder::write_file(source, addon);
+        QFile::remove(target);
+        // Killed late in the move as often as early: the copy's end is where both folders hold it.
+        kills += run_and_kill({"noted-move", journal, source, target}, move_ms + move_ms / 2) ? 1 : 0;
+        in_both += QFile::exists(source) && QFile::exists(target) ? 1 : 0;
+        QProcess start;
+        start.start(kChild, {"finish", journal});
+        ASSERT_TRUE(start.waitForFinished(60000));
+        const bool at_source = QFile::exists(source);
+        const bool at_target = QFile::exists(target);
+        ASSERT_NE(at_source, at_target) << "kill " << i;
+        ASSERT_EQ(TempFolder::read_file(at_source ? source : target), addon) << "kill " << i;
+        EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty()) << "kill " << i;
+    }
+    std::printf("[ kills    ] %d kills while moving a %d MB add-on across two file systems, noted; %d left it in both "
+                "folders, each finished at the next start\n",
+                kills, int(addon.size() >> 20), in_both);
+    EXPECT_GT(kills, 0);
+}
+
 }  // namespace
 }  // namespace kitvane

@@ -143,6 +143,40 @@ private:
     }
 
 private Q_SLOTS:
+    // What the start did with the moves the last run left cut short, in the status line.
+    void theStartSaysOnceWhatBecameOfMovesCutShort_data() {
+        QTest::addColumn<QStringList>("finished");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<int>("unreadable");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("none") << QStringList() << QStringList() << 0 << QStringList{QStringLiteral("Welcome")};
+        QTest::newRow("one finished") << QStringList{QStringLiteral("a.pak")} << QStringList() << 0
+                                      << QStringList{QStringLiteral("Finished a move cut short"), QStringLiteral("a.pak")};
+        QTest::newRow("several of each")
+            << QStringList{QStringLiteral("a.pak"), QStringLiteral("b.pak"), QStringLiteral("c.pak"), QStringLiteral("d.pak")}
+            << QStringList{QStringLiteral("e.pak")} << 2
+            << QStringList{QStringLiteral("Finished 4 moves"), QStringLiteral("a.pak, b.pak, c.pak, \u2026"),
+                           QStringLiteral("in both folders"), QStringLiteral("e.pak"), QStringLiteral("2 notes")};
+    }
+    void theStartSaysOnceWhatBecameOfMovesCutShort() {
+        QFETCH(QStringList, finished);
+        QFETCH(QStringList, kept);
+        QFETCH(int, unreadable);
+        QFETCH(QStringList, said);
+        world_ = std::make_unique<JobWindowWorld>(false);
+        QVERIFY(world_->set_up());
+        StartUpResult result;
+        result.status_text = QStringLiteral(" Welcome");
+        result.moves_finished = finished;
+        result.moves_left_in_both = kept;
+        result.move_notes_unreadable = unreadable;
+        world_->window->show_start_up(result);
+        const QString status = world_->control<QLabel>("INFOBAR")->text();
+        for (const QString& words : said)
+            QVERIFY2(status.contains(words), qPrintable(status));
+        QCOMPARE(status.contains(QStringLiteral("Welcome")), finished.isEmpty() && kept.isEmpty() && unreadable == 0);
+    }
+
     void cleanup() {
         if (world_)
             QVERIFY2(world_->dialogs.all_answered(), qPrintable(world_->dialogs.unexpected.join(QLatin1Char('\n'))));
