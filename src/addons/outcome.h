@@ -58,15 +58,15 @@ struct [[nodiscard]] Outcome {
     std::vector<SameName> same_names;  // in the order of the add-ons
 
     static Outcome done() { return {}; }
-    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}, {}}; }
-    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}, {}}; }
+    static Outcome because(Kind kind) { return {kind, Status::success(), {}, {}, 0, {}, {}, {}}; }
+    static Outcome failed(Status status) { return {Kind::Failed, std::move(status), {}, {}, 0, {}, {}, {}}; }
     static Outcome trash_refused(QString name, QString reason) {
-        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}, {}};
+        return {Kind::TrashRefused, Status::success(), std::move(name), std::move(reason), 0, {}, {}, {}};
     }
 
-    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}, {}}; }
+    static Outcome about(Kind kind, QString name) { return {kind, Status::success(), std::move(name), {}, 0, {}, {}, {}}; }
     static Outcome name_taken(QString name, QString folder) {
-        return {Kind::NameTaken, Status::success(), std::move(name), {}, 0, {}, std::move(folder)};
+        return {Kind::NameTaken, Status::success(), std::move(name), {}, 0, {}, std::move(folder), {}};
     }
 
     bool ok() const { return kind == Kind::Done; }

@@ -51,6 +51,10 @@ QString refusal_text(ArchiveEntry::Refused why) {
         return InstallWindow::tr("it is a device or a pipe, not a file");
     case ArchiveEntry::Refused::TooLarge:
         return InstallWindow::tr("it unpacks to far more than it takes in the archive");
+    case ArchiveEntry::Refused::Reserved:
+        return InstallWindow::tr("its name is one Kitvane keeps for its own temporary files");
+    case ArchiveEntry::Refused::BadName:
+        return InstallWindow::tr("its name cannot be read as a file name");
     case ArchiveEntry::Refused::No:
         break;
     }

@@ -107,6 +107,27 @@ private Q_SLOTS:
         workspace.reset();
     }
 
+    // Each entry never installed says why on its row.
+    void refused_entries_say_why_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("out of the folder") << "../escape.pak" << "its name leads out of the folder";
+        QTest::newRow("our own move") << ".kitvane-move-99999-abc" << "its name is one Kitvane keeps for its own temporary files";
+        QTest::newRow("our own save") << ".kitvane-save-99998-xyz" << "its name is one Kitvane keeps for its own temporary files";
+    }
+    void refused_entries_say_why() {
+        QFETCH(QString, entry);
+        QFETCH(QString, why);
+        const QString archive = downloads + "/pack.zip";
+        QVERIFY(kitvane::test::make_archive(archive, test::MadeFormat::Zip, {{"good.pak", "good"}, {entry, "bytes"}}));
+        InstallWindow window(maps, *fake, *workspace);
+        fake->expect_open_file(archive);
+        window.install_addon();
+        QVERIFY(kitvane::test::wait_until([&] { return window.reading_archives().isEmpty(); }));
+        QVERIFY2(rows(window.results()).contains("    " + entry + " - never installed: " + why),
+                 qPrintable(rows(window.results()).join('\n')));
+    }
+
     void lists_then_installs_what_is_checked_data() {
         QTest::addColumn<QStringList>("toggle");     // rows whose box the user clicks
         QTest::addColumn<QStringList>("installed");  // the folder's files afterwards
