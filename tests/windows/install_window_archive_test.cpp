@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, why);
         const QString archive = downloads + "/pack.zip";
-        QVERIFY(kitvane::test::make_archive(archive, test::MadeFormat::Zip, {{"good.pak", "good"}, {entry, "bytes"}}));
+        QVERIFY(kitvane::test::make_archive(archive, test::MadeFormat::Zip, {{"good.pak", "good"}, {entry.toStdString(), "bytes"}}));
         InstallWindow window(maps, *fake, *workspace);
         fake->expect_open_file(archive);
         window.install_addon();
