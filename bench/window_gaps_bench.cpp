@@ -34,6 +34,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -150,6 +151,15 @@ void report(benchmark::State& state, const Gaps& sum) {
     state.counters["within"] = sum.busy / n <= bound ? 1 : 0;
 }
 
+// Reports the sums of a second action measured in the same rounds under its own names.
+void report_second(benchmark::State& state, const std::string& name, const Gaps& sum) {
+    const double n = double(state.iterations());
+    state.counters[name + "_gap_ms"] = 1e3 * sum.busy / n;
+    state.counters[name + "_idle_gap_ms"] = 1e3 * sum.idle / n;
+    state.counters[name + "_ratio"] = sum.idle > 0 ? sum.busy / sum.idle : 0;
+    state.counters[name + "_within"] = sum.busy / n <= std::max(3 * sum.idle / n, 0.016) ? 1 : 0;
+}
+
 void add(Gaps& sum, const Gaps& one, benchmark::State& state) {
     sum.busy += one.busy;
     sum.idle += one.idle;
@@ -204,18 +214,12 @@ void BM_GapActivateManyAndUndo(benchmark::State& state) {
             state.SkipWithError("the add-ons did not come back");
             break;
         }
-        activate.busy += a.busy;
-        activate.idle += a.idle;
+        add(activate, a, state);
         undo.busy += u.busy;
         undo.idle += u.idle;
-        state.SetIterationTime(a.busy);
     }
     report(state, activate);
-    const double n = double(state.iterations());
-    state.counters["undo_gap_ms"] = 1e3 * undo.busy / n;
-    state.counters["undo_idle_gap_ms"] = 1e3 * undo.idle / n;
-    state.counters["undo_ratio"] = undo.idle > 0 ? undo.busy / undo.idle : 0;
-    state.counters["undo_within"] = undo.busy / n <= std::max(3 * undo.idle / n, 0.016) ? 1 : 0;
+    report_second(state, "undo", undo);
 }
 BENCHMARK(BM_GapActivateManyAndUndo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -336,17 +340,12 @@ void BM_GapSortLargeFolder(benchmark::State& state) {
         const Gaps s = gaps_of([&] { world.workspace->set_sort(kitvane::SortOrder::Size); },
                                [&] { return active.name_at(0) == largest && world.quiet(); });
         world.workspace->set_sort(kitvane::SortOrder::Name);
-        by_date.busy += d.busy;
-        by_date.idle += d.idle;
+        add(by_date, d, state);
         by_size.busy += s.busy;
         by_size.idle += s.idle;
-        state.SetIterationTime(d.busy);
     }
     report(state, by_date);
-    const double n = double(state.iterations());
-    state.counters["size_gap_ms"] = 1e3 * by_size.busy / n;
-    state.counters["size_ratio"] = by_size.idle > 0 ? by_size.busy / by_size.idle : 0;
-    state.counters["size_within"] = by_size.busy / n <= std::max(3 * by_size.idle / n, 0.016) ? 1 : 0;
+    report_second(state, "size", by_size);
 }
 BENCHMARK(BM_GapSortLargeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
